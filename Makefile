@@ -1,0 +1,57 @@
+# The two commands a newcomer needs: `make run` and `make test`. Both install what is missing first.
+SHELL := /bin/bash
+NATIVE_BUILD := build/native
+
+.PHONY: setup wasm ui native build run serve test bench \
+	test-core test-core-wasm test-host test-ui test-e2e test-desktop clean
+
+setup:
+	@scripts/setup.sh
+
+# The core as a WebAssembly module, which the web content carries inside a script module.
+wasm: setup
+	@scripts/build-wasm.sh
+
+# The web content that the host embeds.
+ui: wasm
+	@scripts/build-ui.sh
+
+# The core library, its tool and tests, and the desktop host with the built content inside.
+native: ui
+	@cmake -S . -B $(NATIVE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(NATIVE_BUILD)
+
+build: native
+
+run: build
+	@scripts/run.sh
+
+serve: ui
+	@node scripts/serve.mjs
+
+test: build
+	@$(MAKE) --no-print-directory test-core test-core-wasm test-host test-ui test-e2e test-desktop
+
+test-core:
+	@ctest --test-dir $(NATIVE_BUILD) --output-on-failure -L core
+
+test-core-wasm:
+	@scripts/test-core-wasm.sh
+
+test-host:
+	@ctest --test-dir $(NATIVE_BUILD) --output-on-failure -L host
+
+test-ui:
+	@cd ui && npx vitest run
+
+test-e2e:
+	@cd e2e && node --test --test-concurrency=1 browser/
+
+test-desktop:
+	@scripts/test-desktop.sh
+
+bench: build
+	@scripts/bench.sh
+
+clean:
+	rm -rf build ui/dist

@@ -1,0 +1,36 @@
+import { readFileSync } from "node:fs";
+import { fileURLToPath } from "node:url";
+import { defineConfig, type Plugin } from "vite";
+
+// The host serves every HTML page with this policy; the entry page states the same in a meta element.
+const contentPolicy = readFileSync(
+  fileURLToPath(new URL("../host/content-policy.txt", import.meta.url)),
+  "utf8",
+).trim();
+
+function contentPolicyMeta(): Plugin {
+  return {
+    name: "wenlo-content-policy",
+    transformIndexHtml(html) {
+      return html.replace("%CONTENT_POLICY%", contentPolicy);
+    },
+  };
+}
+
+export default defineConfig({
+  plugins: [contentPolicyMeta()],
+  build: {
+    outDir: "dist",
+    emptyOutDir: true,
+    target: "es2022",
+    // The content policy admits no fetches, so the preload polyfill must stay out.
+    modulePreload: { polyfill: false },
+    assetsInlineLimit: 0,
+  },
+  server: { host: "127.0.0.1", port: 4194, strictPort: true },
+  preview: { host: "127.0.0.1", port: 4194, strictPort: true },
+  test: {
+    include: ["tests/**/*.test.ts", "tests/**/*.test.tsx"],
+    environment: "node",
+  },
+});
