@@ -1,0 +1,18 @@
+// The shape of the persisted store as the interface sees it. The core owns its rules; the
+// interface only reads the members it needs (preferences and meta) and passes the rest along.
+
+export interface StoreSnapshot {
+  version: number;
+  meta: Record<string, unknown>;
+  prefs: Record<string, unknown>;
+  [member: string]: unknown;
+}
+
+/** The core's rules for whole snapshots, as the vault needs them. */
+export interface SnapshotRules {
+  /** Throws an Error with the rule's message when the snapshot is invalid. */
+  validateSnapshot(data: unknown): void;
+  /** Converts stored data (current or legacy) into a current snapshot. */
+  loadSnapshot(data: unknown, kind: string): StoreSnapshot;
+  baselineSnapshot(): StoreSnapshot;
+}

@@ -1,0 +1,80 @@
+// The encrypted envelope that holds a vault (and a backup file): its exact shape, the checks a
+// stored or imported text must pass, and the additional data that binds its header to the
+// ciphertext.
+import { base64ToBytes } from "./base64";
+
+export const ENVELOPE_VERSION = 1;
+export const KDF_NAME = "PBKDF2-SHA256";
+export const KDF_ITERATIONS = 600000;
+export const SALT_BYTES = 16;
+export const IV_BYTES = 12;
+export const TAG_BYTES = 16;
+/** Longest envelope text accepted from the database or a backup file (96 MiB). */
+export const MAX_ENVELOPE_CHARS = 100663296;
+
+// Begins the additional data of every vault and backup of this application. Changing it makes
+// every existing vault unreadable.
+const APPLICATION_LABEL = "wenlo-kelda-vault";
+
+const MEMBER_NAMES = "app,ciphertext,iterations,iv,kdf,salt,version";
+const BASE64_TEXT = /^[A-Za-z0-9+/]+={0,2}$/;
+
+export interface VaultEnvelope {
+  version: 1;
+  app: string;
+  kdf: typeof KDF_NAME;
+  iterations: typeof KDF_ITERATIONS;
+  salt: string;
+  iv: string;
+  ciphertext: string;
+}
+
+/** The stored text of an envelope: its seven members in their fixed order. */
+export function envelopeText(envelope: VaultEnvelope): string {
+  const { version, app, kdf, iterations, salt, iv, ciphertext } = envelope;
+  return JSON.stringify({ version, app, kdf, iterations, salt, iv, ciphertext });
+}
+
+/** UTF-8 bytes of the text that AES-GCM authenticates beside the ciphertext. */
+export function additionalData(app: string, saltText: string): Uint8Array<ArrayBuffer> {
+  const text = [APPLICATION_LABEL, "v1", app, KDF_NAME, String(KDF_ITERATIONS), saltText].join(":");
+  return new TextEncoder().encode(text);
+}
+
+function decodedLength(text: unknown): number | null {
+  if (typeof text !== "string" || !BASE64_TEXT.test(text)) return null;
+  try {
+    return base64ToBytes(text).length;
+  } catch {
+    return null;
+  }
+}
+
+/** Checks an envelope text; the first failing check decides the message. */
+export function parseEnvelope(text: string, kind: string): VaultEnvelope {
+  if (text.length > MAX_ENVELOPE_CHARS) throw new Error("Backup exceeds 96 MiB");
+  const value: unknown = JSON.parse(text);
+  if (typeof value !== "object" || value === null || Array.isArray(value)) {
+    throw new Error("Unsupported backup for this app");
+  }
+  const fields = value as Record<string, unknown>;
+  if (
+    fields.version !== ENVELOPE_VERSION ||
+    fields.app !== kind ||
+    fields.kdf !== KDF_NAME ||
+    fields.iterations !== KDF_ITERATIONS
+  ) {
+    throw new Error("Unsupported backup for this app");
+  }
+  if (Object.keys(fields).sort().join(",") !== MEMBER_NAMES) throw new Error("Unexpected backup fields");
+  const saltLength = decodedLength(fields.salt);
+  const ivLength = decodedLength(fields.iv);
+  const cipherLength = decodedLength(fields.ciphertext);
+  if (saltLength === null || ivLength === null || cipherLength === null) {
+    throw new Error("Invalid encrypted vault");
+  }
+  if (saltLength !== SALT_BYTES || ivLength !== IV_BYTES || cipherLength < TAG_BYTES) {
+    throw new Error("Invalid encrypted vault");
+  }
+  return value as VaultEnvelope;
+}
