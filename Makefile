@@ -42,7 +42,7 @@ test-host:
 	@ctest --test-dir $(NATIVE_BUILD) --output-on-failure -L host
 
 test-ui:
-	@cd ui && npx vitest run
+	@cd ui && npx tsc --noEmit && npx vitest run
 
 test-e2e:
 	@cd e2e && node --test --test-concurrency=1 browser/
