@@ -1,4 +1,4 @@
-#include "text/money.h"
+#include "text/money.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "text/money.h"
+#include "text/money.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,19 @@
+#include "text/char_classes.hpp"
+
+namespace wenlo::text {
+
+bool isLetterOrNumber(char32_t c) {
+    if (c < 0x80) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    }
+    return c <= 0x10FFFF && platformIsLetterOrNumber(c);
+}
+
+bool isWhiteSpace(char32_t c) {
+    if (c < 0x80) {
+        return c == ' ' || (c >= '\t' && c <= '\r');
+    }
+    return c <= 0x10FFFF && platformIsWhiteSpace(c);
+}
+
+} // namespace wenlo::text

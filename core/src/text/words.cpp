@@ -1,0 +1,65 @@
+#include "text/words.hpp"
+
+#include "text/char_classes.hpp"
+#include "text/utf8.hpp"
+
+namespace wenlo::text {
+namespace {
+
+// The end of the white space starting at `pos` (pos itself when there is none).
+std::size_t skipWhiteSpace(std::string_view text, std::size_t pos) {
+    while (pos < text.size()) {
+        std::size_t next = pos;
+        if (!isWhiteSpace(nextCodePoint(text, next))) {
+            break;
+        }
+        pos = next;
+    }
+    return pos;
+}
+
+// The end of the word starting at `pos`.
+std::size_t skipWord(std::string_view text, std::size_t pos) {
+    while (pos < text.size()) {
+        std::size_t next = pos;
+        if (isWhiteSpace(nextCodePoint(text, next))) {
+            break;
+        }
+        pos = next;
+    }
+    return pos;
+}
+
+} // namespace
+
+std::vector<Word> splitWords(std::string_view text) {
+    std::vector<Word> words;
+    std::size_t pos = skipWhiteSpace(text, 0);
+    while (pos < text.size()) {
+        const std::size_t end = skipWord(text, pos);
+        words.push_back({pos, end, text.substr(pos, end - pos)});
+        pos = skipWhiteSpace(text, end);
+    }
+    return words;
+}
+
+std::string_view trimWhiteSpace(std::string_view text) {
+    const std::vector<Word> words = splitWords(text);
+    if (words.empty()) {
+        return {};
+    }
+    return text.substr(words.front().start, words.back().end - words.front().start);
+}
+
+std::string collapseWhiteSpace(std::string_view text) {
+    std::string out;
+    for (const Word& word : splitWords(text)) {
+        if (!out.empty()) {
+            out += ' ';
+        }
+        out += word.text;
+    }
+    return out;
+}
+
+} // namespace wenlo::text

@@ -1,0 +1,21 @@
+#pragma once
+// Splitting text into words at white space, and trimming and collapsing white space.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wenlo::text {
+
+struct Word {
+    std::size_t start = 0; // byte offsets in the text
+    std::size_t end = 0;
+    std::string_view text;
+};
+
+std::vector<Word> splitWords(std::string_view text);
+std::string_view trimWhiteSpace(std::string_view text);
+// Runs of white space become one blank; the ends are trimmed.
+std::string collapseWhiteSpace(std::string_view text);
+
+} // namespace wenlo::text
