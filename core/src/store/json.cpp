@@ -1,0 +1,92 @@
+#include "store/json.hpp"
+
+#include <cmath>
+
+namespace wenlo::store {
+
+std::optional<json::value> parseJson(std::string_view text) {
+    boost::system::error_code error;
+    json::value value = json::parse(json::string_view(text.data(), text.size()), error);
+    if (error) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string toJson(const json::value& value) { return json::serialize(value); }
+
+const json::value* member(const json::object& object, std::string_view key) {
+    return object.if_contains(json::string_view(key.data(), key.size()));
+}
+
+const json::string* stringMember(const json::object& object, std::string_view key) {
+    const json::value* value = member(object, key);
+    return value ? value->if_string() : nullptr;
+}
+
+const json::object* objectMember(const json::object& object, std::string_view key) {
+    const json::value* value = member(object, key);
+    return value ? value->if_object() : nullptr;
+}
+
+const json::array* arrayMember(const json::object& object, std::string_view key) {
+    const json::value* value = member(object, key);
+    return value ? value->if_array() : nullptr;
+}
+
+std::optional<double> numberOf(const json::value& value) {
+    switch (value.kind()) {
+    case json::kind::int64:
+        return double(value.get_int64());
+    case json::kind::uint64:
+        return double(value.get_uint64());
+    case json::kind::double_:
+        return value.get_double();
+    default:
+        return std::nullopt;
+    }
+}
+
+bool isWholeNumber(const json::value& value) {
+    auto number = numberOf(value);
+    return number && std::isfinite(*number) && std::floor(*number) == *number;
+}
+
+bool sameValue(const json::value& a, const json::value& b) {
+    auto numberA = numberOf(a);
+    auto numberB = numberOf(b);
+    if (numberA || numberB) {
+        return numberA && numberB && *numberA == *numberB;
+    }
+    if (a.kind() != b.kind()) {
+        return false;
+    }
+    if (const auto* listA = a.if_array()) {
+        const auto& listB = b.get_array();
+        if (listA->size() != listB.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < listA->size(); ++i) {
+            if (!sameValue((*listA)[i], listB[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+    if (const auto* objectA = a.if_object()) {
+        const auto& objectB = b.get_object();
+        if (objectA->size() != objectB.size()) {
+            return false;
+        }
+        for (const auto& [key, value] : *objectA) {
+            const json::value* other = objectB.if_contains(key);
+            if (!other || !sameValue(value, *other)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    return a == b;
+}
+
+}  // namespace wenlo::store

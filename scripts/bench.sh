@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Runs every benchmark that exists: the native Google Benchmark programs (build/native/**/bench_*)
+# and the WebAssembly benchmarks under node (core/bench/*.mjs). Prints figures; checks nothing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+shopt -s nullglob globstar
+ran=0
+for program in build/native/**/bench_*; do
+  if [[ -x $program && -f $program ]]; then
+    echo "== $program"
+    "$program" --benchmark_counters_tabular=true
+    ran=$((ran + 1))
+  fi
+done
+for script in core/bench/*.mjs; do
+  echo "== node $script"
+  node "$script"
+  ran=$((ran + 1))
+done
+echo "bench: $ran benchmark programs run"

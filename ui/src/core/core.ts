@@ -1,0 +1,121 @@
+// The application core (C++, built as WebAssembly) behind one synchronous entry point:
+// `core.call(method, args)`, JSON in and out. The module's bytes travel inside a script module,
+// because the content policy allows no fetch.
+import createWenloCore, { type WenloCoreModule } from "./generated/wenlo-core.mjs";
+import { wasmBase64 } from "./generated/wenlo-core-wasm.mjs";
+
+/** A refusal of the core: an `OpError` of an operation, or a bad call. */
+export interface CoreError {
+  code: string;
+  message: string;
+  field?: string;
+  hint?: string;
+}
+
+/** What a call answered when it was refused. */
+export interface CoreRefusal {
+  error: CoreError;
+}
+
+/** The answer of `prepare`: the operation's result and the new snapshot's JSON text. */
+export interface Prepared<Result = unknown> {
+  result: Result;
+  snapshotText: string;
+}
+
+export interface Core {
+  /** Calls a method of the core; a refusal comes back as `{error}` (never thrown). */
+  call<Answer = unknown>(method: string, args?: object): Answer | CoreRefusal;
+  /** `prepare {call}`, with the snapshot text handed over without a JSON round trip. */
+  prepare<Result = unknown>(opCall: object): Prepared<Result> | CoreRefusal;
+}
+
+export function isRefusal(answer: unknown): answer is CoreRefusal {
+  return (
+    typeof answer === "object" &&
+    answer !== null &&
+    "error" in answer &&
+    typeof (answer as { error: unknown }).error === "object"
+  );
+}
+
+/** An Error carrying a refusal, for callers that prefer to throw. */
+export class CoreCallError extends Error {
+  readonly code: string;
+  readonly field?: string;
+  readonly hint?: string;
+  constructor(error: CoreError) {
+    super(error.message);
+    this.name = "CoreCallError";
+    this.code = error.code;
+    this.field = error.field;
+    this.hint = error.hint;
+  }
+}
+
+/** The answer, or a thrown `CoreCallError` for a refusal. */
+export function unwrap<Answer>(answer: Answer | CoreRefusal): Answer {
+  if (isRefusal(answer)) throw new CoreCallError(answer.error);
+  return answer;
+}
+
+function decodeBase64(text: string): Uint8Array {
+  const binary = atob(text);
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; i += 1) bytes[i] = binary.charCodeAt(i);
+  return bytes;
+}
+
+class WasmCore implements Core {
+  private readonly encoder = new TextEncoder();
+  private readonly decoder = new TextDecoder();
+
+  constructor(private readonly module: WenloCoreModule) {}
+
+  call<Answer = unknown>(method: string, args: object = {}): Answer | CoreRefusal {
+    return JSON.parse(this.callText(method, JSON.stringify(args))) as Answer | CoreRefusal;
+  }
+
+  prepare<Result = unknown>(opCall: object): Prepared<Result> | CoreRefusal {
+    const answer = JSON.parse(
+      this.callText("prepare", JSON.stringify({ call: opCall, inlineText: false })),
+    ) as { result: Result } | CoreRefusal;
+    if (isRefusal(answer)) return answer;
+    const m = this.module;
+    const pointer = m._wenlo_text();
+    const snapshotText = this.decoder.decode(m.HEAPU8.subarray(pointer, pointer + m._wenlo_text_size()));
+    return { result: answer.result, snapshotText };
+  }
+
+  private callText(method: string, argsText: string): string {
+    const m = this.module;
+    const methodPointer = this.copyIn(method);
+    const argsPointer = this.copyIn(argsText);
+    try {
+      const resultPointer = m._wenlo_call(methodPointer, argsPointer);
+      // Read the heap only after the call: it may have grown (and been replaced) meanwhile.
+      return this.decoder.decode(m.HEAPU8.subarray(resultPointer, resultPointer + m._wenlo_result_size()));
+    } finally {
+      m._free(methodPointer);
+      m._free(argsPointer);
+    }
+  }
+
+  private copyIn(text: string): number {
+    const bytes = this.encoder.encode(text);
+    const pointer = this.module._malloc(bytes.length + 1);
+    this.module.HEAPU8.set(bytes, pointer);
+    this.module.HEAPU8[pointer + bytes.length] = 0;
+    return pointer;
+  }
+}
+
+let loading: Promise<Core> | undefined;
+
+/** Loads the core once; later calls share the same instance (one live store per page). */
+export function loadCore(): Promise<Core> {
+  loading ??= createWenloCore({ wasmBinary: decodeBase64(wasmBase64) }).then(
+    (module) => new WasmCore(module),
+  );
+  return loading;
+}
