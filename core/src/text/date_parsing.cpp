@@ -2,7 +2,6 @@
 
 #include "text/date_words.hpp"
 #include "text/dates.hpp"
-#include "text/text_services.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -49,7 +48,7 @@ bool skipBlanks(std::string_view text, std::size_t& pos) {
 
 // Trimmed, lower-cased, white space collapsed to single blanks.
 std::string phraseOf(std::string_view text) {
-    return collapseWhiteSpace(services().lowerCase(text));
+    return collapseWhiteSpace(lowerCase(text));
 }
 
 // "D.M", "D. M.", "D.M. YYYY", "1. 11. 2026": day, month and perhaps year.
@@ -305,8 +304,8 @@ std::optional<AmountOfTime> parseAmountOfTime(std::string_view word, std::string
     if (!number) {
         return std::nullopt;
     }
-    const std::string attached = services().lowerCase(rest);
-    const std::string following = services().lowerCase(next);
+    const std::string attached = lowerCase(rest);
+    const std::string following = lowerCase(next);
     std::optional<int> perUnit;
     int words = 1;
     if (!attached.empty()) {
@@ -347,8 +346,8 @@ std::optional<DayAtWords> quickAddDay(std::span<const Word> words, std::string_v
     if (words.empty()) {
         return std::nullopt;
     }
-    const std::string first = services().lowerCase(words[0].text);
-    const std::string second = words.size() > 1 ? services().lowerCase(words[1].text) : "";
+    const std::string first = lowerCase(words[0].text);
+    const std::string second = words.size() > 1 ? lowerCase(words[1].text) : "";
     const auto oneWord = [&](std::optional<std::string> day) -> std::optional<DayAtWords> {
         return day ? std::optional<DayAtWords>(DayAtWords{*day, 1}) : std::nullopt;
     };

@@ -1,6 +1,7 @@
 #include "text/words.hpp"
 
 #include "text/char_classes.hpp"
+#include "text/text_services.hpp"
 #include "text/utf8.hpp"
 
 namespace wenlo::text {
@@ -58,6 +59,19 @@ std::string collapseWhiteSpace(std::string_view text) {
             out += ' ';
         }
         out += word.text;
+    }
+    return out;
+}
+
+std::string lowerCase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return services().lowerCase(text);
+        }
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
     }
     return out;
 }

@@ -17,5 +17,7 @@ std::vector<Word> splitWords(std::string_view text);
 std::string_view trimWhiteSpace(std::string_view text);
 // Runs of white space become one blank; the ends are trimmed.
 std::string collapseWhiteSpace(std::string_view text);
+// Lower case (full Unicode lower-casing; plain ASCII is done here without asking the platform).
+std::string lowerCase(std::string_view text);
 
 } // namespace wenlo::text
