@@ -1,0 +1,198 @@
+// The local backend: the window's one way into the live store. It runs every submission,
+// preference write and refresh through one queue, under the cross-window write lock when the
+// window belongs to a session, and commits each call as prepare (core) → save (vault) → accept.
+import { signal, type ReadonlySignal } from "@preact/signals";
+import type { StoreSnapshot } from "./storeSnapshot";
+import type { BackendStatus } from "./appState";
+import { asOpError, OpError, unwrapAnswer } from "./opError";
+import { TaskQueue } from "./taskQueue";
+import type { CoreSession, OpCall, OpResult } from "./writeTypes";
+import type { VaultAccess } from "../vault/vault";
+
+const JOURNAL_SIZE = 256;
+const UNAVAILABLE = "This action is unavailable in this local app";
+
+export type SubmissionOutcome =
+  | { status: "applied"; result: OpResult }
+  | { status: "rejected"; error: OpError };
+
+export interface RemoteEvent {
+  kind: "reload";
+}
+
+export interface Backend {
+  readonly kind: "local";
+  readonly status: ReadonlySignal<BackendStatus>;
+  init(): { activity: { count: number } };
+  submit(call: OpCall, context?: unknown): Promise<SubmissionOutcome>;
+  journal(txId: string): OpResult | undefined;
+  onRemote(listener: (event: RemoteEvent) => void): () => void;
+  stepUp(reason: string): Promise<boolean>;
+  exportAll(): never;
+}
+
+export interface LocalBackendOptions {
+  core: CoreSession;
+  kind: string;
+  /** The decrypted snapshot the window opened with. */
+  snapshot: StoreSnapshot;
+  /** Seals and stores the JSON text of a snapshot; may fail. */
+  save: (snapshotText: string) => Promise<void>;
+  /** Called after every adopted or saved snapshot. */
+  loaded: (prefs: Record<string, unknown>, fromOtherWindow: boolean) => void;
+  access?: VaultAccess;
+}
+
+export interface LocalBackend {
+  backend: Backend;
+  snapshot(): StoreSnapshot;
+  prefs(): Record<string, unknown>;
+  savePrefs(next: Record<string, unknown>, base?: Record<string, unknown>): Promise<void>;
+  refresh(): Promise<void>;
+  idle(): Promise<void>;
+  close(): void;
+}
+
+interface Prepared {
+  result: OpResult;
+  snapshotText?: string | null;
+}
+
+const LOCKED = () => new OpError("locked", "Vault is locked");
+
+function changedKeys(base: Record<string, unknown>, next: Record<string, unknown>): string[] {
+  const keys = new Set([...Object.keys(base), ...Object.keys(next)]);
+  return [...keys].filter((key) => JSON.stringify(base[key]) !== JSON.stringify(next[key]));
+}
+
+export function createLocalBackend(options: LocalBackendOptions): LocalBackend {
+  const { core, kind, save, loaded, access } = options;
+  const queue = new TaskQueue();
+  const journal = new Map<string, OpResult>();
+  const listeners = new Set<(event: RemoteEvent) => void>();
+  const status = signal<BackendStatus>({ online: true, pending: 0, locked: false, channel: "kelda-encrypted" });
+  let prefs: Record<string, unknown> = structuredClone(options.snapshot.prefs ?? {});
+  let activityCount = Array.isArray(options.snapshot.activity) ? options.snapshot.activity.length : 0;
+  let closed = false;
+
+  unwrapAnswer(core.call("open", { snapshot: options.snapshot, kind }));
+
+  function liveSnapshot(): StoreSnapshot {
+    return unwrapAnswer<StoreSnapshot>(core.call("snapshot", {}));
+  }
+
+  /** Makes a snapshot another window saved the live one. */
+  function adopt(snapshot: StoreSnapshot): void {
+    unwrapAnswer(core.call("open", { snapshot, kind }));
+    prefs = structuredClone(snapshot.prefs ?? {});
+    activityCount = Array.isArray(snapshot.activity) ? snapshot.activity.length : activityCount;
+    loaded(prefs, true);
+    listeners.forEach((listener) => listener({ kind: "reload" }));
+  }
+
+  /** Runs a queued task under the write lock, first adopting what another window saved. */
+  function queued<T>(task: () => Promise<T>): Promise<T> {
+    return queue.run(async () => {
+      if (!access?.enabled) return task();
+      return access.run(async () => {
+        const newer = await access.load();
+        if (closed) throw LOCKED();
+        if (newer) adopt(newer);
+        return task();
+      });
+    });
+  }
+
+  /** Stores a snapshot text the core has built and validated, then tells the other windows. */
+  async function persist(snapshotText: string, savedPrefs: Record<string, unknown>): Promise<void> {
+    if (closed) throw LOCKED();
+    await save(snapshotText);
+    loaded(savedPrefs, false);
+    try {
+      access?.changed();
+    } catch {
+      // The other windows notice the save at their next write anyway.
+    }
+  }
+
+  async function commit(call: OpCall): Promise<OpResult> {
+    const prepared = unwrapAnswer<Prepared>(core.call("prepare", { call }));
+    if (typeof prepared.snapshotText === "string") {
+      try {
+        await persist(prepared.snapshotText, prefs);
+      } catch (error) {
+        core.call("discard", {});
+        throw error;
+      }
+    }
+    unwrapAnswer(core.call("accept", {}));
+    const result = prepared.result;
+    if (result.undoable) {
+      journal.delete(result.txId);
+      journal.set(result.txId, result);
+      if (journal.size > JOURNAL_SIZE) journal.delete(journal.keys().next().value as string);
+    }
+    return result;
+  }
+
+  const backend: Backend = {
+    kind: "local",
+    status,
+    init: () => ({ activity: { count: activityCount } }),
+    async submit(call, context) {
+      try {
+        return await queued(async (): Promise<SubmissionOutcome> => {
+          if (closed) throw LOCKED();
+          if (context !== undefined) throw new OpError("forbidden", "Cross-device operations are unavailable");
+          return { status: "applied", result: await commit(call) };
+        });
+      } catch (error) {
+        return { status: "rejected", error: asOpError(error) };
+      }
+    },
+    journal: (txId) => journal.get(txId),
+    onRemote(listener) {
+      listeners.add(listener);
+      return () => listeners.delete(listener);
+    },
+    stepUp: async () => true,
+    exportAll() {
+      throw new Error(UNAVAILABLE);
+    },
+  };
+
+  return {
+    backend,
+    snapshot: () => structuredClone(liveSnapshot()),
+    prefs: () => structuredClone(prefs),
+    savePrefs(next, base = prefs) {
+      const keys = changedKeys(base, next);
+      return queued(async () => {
+        if (closed) throw LOCKED();
+        let written: Record<string, unknown>;
+        if (access?.enabled) {
+          written = { ...prefs };
+          for (const key of keys) {
+            if (next[key] === undefined) delete written[key];
+            else written[key] = structuredClone(next[key]);
+          }
+        } else {
+          written = structuredClone(next);
+        }
+        const snapshot = { ...liveSnapshot(), prefs: written };
+        unwrapAnswer(core.call("validateSnapshot", { snapshot }));
+        await persist(JSON.stringify(snapshot), written);
+        unwrapAnswer(core.call("open", { snapshot, kind }));
+        prefs = written;
+      });
+    },
+    refresh: () => queued(async () => undefined),
+    idle: () => queue.idle(),
+    close() {
+      closed = true;
+      journal.clear();
+      listeners.clear();
+      status.value = { ...status.value, locked: true };
+    },
+  };
+}

@@ -1,0 +1,103 @@
+// A stand-in for the core's session in unit tests of the interface's write path: it keeps a map of
+// records and knows one undoable operation (`test.set`) and `undo`. The real rules live in the core.
+import type { CoreSession, OpCall, OpInfo, OpResult } from "../../src/core/writeTypes";
+import type { StoreSnapshot } from "../../src/core/storeSnapshot";
+
+interface Rec {
+  id: string;
+  type: string;
+  value?: unknown;
+}
+
+const OPS: Record<string, OpInfo> = {
+  "test.set": { op: "test.set", label: "Set", ids: ["id"], protected: false, mode: "offline" },
+  undo: { op: "undo", label: "Undo", ids: [], protected: false, mode: "offline" },
+  "view.bulk": { op: "view.bulk", label: "Change several", ids: [], protected: false, mode: "offline" },
+};
+
+export class StandInCore implements CoreSession {
+  live: StoreSnapshot = StandInCore.baseline();
+  private pending: { snapshot: StoreSnapshot; result: OpResult } | null = null;
+  private readonly journal = new Map<string, OpResult>();
+  private tokens = 0;
+  calls: string[] = [];
+  lastCall: OpCall | null = null;
+
+  static baseline(): StoreSnapshot {
+    return { version: 2, recs: [], bodies: [], activity: [], meta: { rev: 0, writes: 0 }, prefs: {} };
+  }
+
+  records(snapshot: StoreSnapshot = this.live): Rec[] {
+    return snapshot.recs as Rec[];
+  }
+
+  call(method: string, args: Record<string, unknown> = {}): unknown {
+    this.calls.push(method);
+    switch (method) {
+      case "open":
+        this.live = structuredClone(args.snapshot as StoreSnapshot);
+        return { ok: true };
+      case "snapshot":
+        return structuredClone(this.live);
+      case "validateSnapshot":
+        return (args.snapshot as StoreSnapshot).version === 2 ? { ok: true } : { error: { code: "invalid", message: "Invalid Vossa vault" } };
+      case "opDef":
+        return OPS[args.op as string] ?? null;
+      case "makeId":
+        this.tokens += 1;
+        return `T${String(this.tokens).padStart(25, "0")}`;
+      case "prepare":
+        return this.prepare(args.call as OpCall);
+      case "accept":
+        if (this.pending) this.live = this.pending.snapshot;
+        if (this.pending?.result.undoable) this.journal.set(this.pending.result.txId, this.pending.result);
+        this.pending = null;
+        return { ok: true };
+      case "discard":
+        this.pending = null;
+        return { ok: true };
+      default:
+        return { error: { code: "invalid", message: `Unknown method ${method}` } };
+    }
+  }
+
+  private prepare(call: OpCall): unknown {
+    this.lastCall = call;
+    const next = structuredClone(this.live);
+    const recs = next.recs as Rec[];
+    let changes: Array<{ id: string; before?: Rec; after?: Rec }>;
+    let toast: OpResult["toast"];
+    if (call.op === "test.set") {
+      const id = call.args.id as string;
+      const before = recs.find((rec) => rec.id === id);
+      if (before?.value === call.args.value) {
+        changes = [];
+      } else {
+        const after = { id, type: "note", value: call.args.value };
+        changes = [{ id, before, after }];
+        next.recs = [...recs.filter((rec) => rec.id !== id), after];
+      }
+      toast = { text: `Set ${String(call.args.value)}`, undo: true, name: String(call.args.value) };
+    } else if (call.op === "undo") {
+      const undone = this.journal.get(call.args.txId as string);
+      if (!undone) return { error: { code: "not-found", message: "Undo is no longer available" } };
+      for (const change of undone.changes) {
+        const kept = (next.recs as Rec[]).filter((rec) => rec.id !== change.id);
+        next.recs = change.before ? [...kept, change.before as Rec] : kept;
+      }
+      changes = undone.changes as typeof changes;
+      toast = { text: `Undone: ${undone.toast?.text ?? undone.op}`, undo: false };
+    } else {
+      return { error: { code: "invalid", message: `Unknown op ${call.op}` } };
+    }
+    const undoable = call.op === "test.set" && changes.length > 0;
+    const result: OpResult = { txId: call.opId, op: call.op, changes, undoable, toast };
+    if (changes.length === 0) {
+      this.pending = { snapshot: this.live, result };
+      return { result };
+    }
+    next.meta = { ...next.meta, rev: Number(next.meta.rev) + 1, writes: Number(next.meta.writes) + 1 };
+    this.pending = { snapshot: next, result };
+    return { result, snapshotText: JSON.stringify(next) };
+  }
+}
