@@ -8,7 +8,8 @@ export function opInfo(core: CoreSession, op: string): OpInfo | null {
   return unwrapAnswer<OpInfo | null>(core.call("opDef", { op }));
 }
 
-/** A fresh 26-character record token. */
+/** A fresh record token (the part of a new id after its type). */
 export function newToken(core: CoreSession): string {
-  return unwrapAnswer<string>(core.call("makeId", {}));
+  const id = unwrapAnswer<string>(core.call("makeId", { prefix: "token" }));
+  return id.slice(id.indexOf(":") + 1);
 }

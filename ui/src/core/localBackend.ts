@@ -116,7 +116,7 @@ export function createLocalBackend(options: LocalBackendOptions): LocalBackend {
   }
 
   async function commit(call: OpCall): Promise<OpResult> {
-    const prepared = unwrapAnswer<Prepared>(core.call("prepare", { call }));
+    const prepared = unwrapAnswer<Prepared>(core.prepare(call));
     if (typeof prepared.snapshotText === "string") {
       try {
         await persist(prepared.snapshotText, prefs);

@@ -1,8 +1,12 @@
 // The shapes that travel between the interface's write path and the core.
 
-/** The core's one entry point: JSON in, JSON out; refusals come back as `{error}`. */
+/**
+ * The core's one entry point: JSON in, JSON out; refusals come back as `{error}`. `prepare`
+ * hands the new snapshot's text over without a JSON round trip.
+ */
 export interface CoreSession {
-  call(method: string, args?: Record<string, unknown>): unknown;
+  call(method: string, args?: object): unknown;
+  prepare(call: OpCall): unknown;
 }
 
 export interface Actor {

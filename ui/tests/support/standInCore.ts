@@ -31,7 +31,8 @@ export class StandInCore implements CoreSession {
     return snapshot.recs as Rec[];
   }
 
-  call(method: string, args: Record<string, unknown> = {}): unknown {
+  call(method: string, options: object = {}): unknown {
+    const args = options as Record<string, unknown>;
     this.calls.push(method);
     switch (method) {
       case "open":
@@ -45,9 +46,7 @@ export class StandInCore implements CoreSession {
         return OPS[args.op as string] ?? null;
       case "makeId":
         this.tokens += 1;
-        return `T${String(this.tokens).padStart(25, "0")}`;
-      case "prepare":
-        return this.prepare(args.call as OpCall);
+        return `${String(args.prefix)}:T${String(this.tokens).padStart(25, "0")}`;
       case "accept":
         if (this.pending) this.live = this.pending.snapshot;
         if (this.pending?.result.undoable) this.journal.set(this.pending.result.txId, this.pending.result);
@@ -61,7 +60,8 @@ export class StandInCore implements CoreSession {
     }
   }
 
-  private prepare(call: OpCall): unknown {
+  prepare(call: OpCall): unknown {
+    this.calls.push("prepare");
     this.lastCall = call;
     const next = structuredClone(this.live);
     const recs = next.recs as Rec[];
