@@ -9,11 +9,4 @@ bool isLetterOrNumber(char32_t c) {
     return c <= 0x10FFFF && platformIsLetterOrNumber(c);
 }
 
-bool isWhiteSpace(char32_t c) {
-    if (c < 0x80) {
-        return c == ' ' || (c >= '\t' && c <= '\r');
-    }
-    return c <= 0x10FFFF && platformIsWhiteSpace(c);
-}
-
 } // namespace wenlo::text

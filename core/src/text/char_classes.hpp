@@ -6,11 +6,8 @@ namespace wenlo::text {
 
 // A Unicode letter or number (\p{L} or \p{N}).
 bool isLetterOrNumber(char32_t codePoint);
-// White space as the web platform's \s reads it.
-bool isWhiteSpace(char32_t codePoint);
 
-// The platform's answers for code points above ASCII (char_classes_icu.cpp, char_classes_web.cpp).
+// The platform's answer for code points above ASCII (char_classes_icu.cpp, char_classes_web.cpp).
 bool platformIsLetterOrNumber(char32_t codePoint);
-bool platformIsWhiteSpace(char32_t codePoint);
 
 } // namespace wenlo::text

@@ -10,16 +10,10 @@ EM_JS(int, wenlo_js_is_letter_or_number, (int codePoint), {
     return Module.wenloLetterOrNumber.test(String.fromCodePoint(codePoint)) ? 1 : 0;
 });
 
-EM_JS(int, wenlo_js_is_white_space, (int codePoint), {
-    if (!Module.wenloWhiteSpace) Module.wenloWhiteSpace = new RegExp("^\\s$", "u");
-    return Module.wenloWhiteSpace.test(String.fromCodePoint(codePoint)) ? 1 : 0;
-});
-
 } // namespace
 
 namespace wenlo::text {
 
 bool platformIsLetterOrNumber(char32_t c) { return wenlo_js_is_letter_or_number(int(c)) != 0; }
-bool platformIsWhiteSpace(char32_t c) { return wenlo_js_is_white_space(int(c)) != 0; }
 
 } // namespace wenlo::text

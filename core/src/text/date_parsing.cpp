@@ -2,6 +2,7 @@
 
 #include "text/date_words.hpp"
 #include "text/dates.hpp"
+#include "store/names.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -48,7 +49,7 @@ bool skipBlanks(std::string_view text, std::size_t& pos) {
 
 // Trimmed, lower-cased, white space collapsed to single blanks.
 std::string phraseOf(std::string_view text) {
-    return collapseWhiteSpace(lowerCase(text));
+    return store::collapseSpace(lowerCase(text));
 }
 
 // "D.M", "D. M.", "D.M. YYYY", "1. 11. 2026": day, month and perhaps year.

@@ -1,6 +1,6 @@
 #include "text/words.hpp"
 
-#include "text/char_classes.hpp"
+#include "store/names.hpp"
 #include "text/text_services.hpp"
 #include "text/utf8.hpp"
 
@@ -11,7 +11,7 @@ namespace {
 std::size_t skipWhiteSpace(std::string_view text, std::size_t pos) {
     while (pos < text.size()) {
         std::size_t next = pos;
-        if (!isWhiteSpace(nextCodePoint(text, next))) {
+        if (!store::isSpaceCodePoint(nextCodePoint(text, next))) {
             break;
         }
         pos = next;
@@ -23,7 +23,7 @@ std::size_t skipWhiteSpace(std::string_view text, std::size_t pos) {
 std::size_t skipWord(std::string_view text, std::size_t pos) {
     while (pos < text.size()) {
         std::size_t next = pos;
-        if (isWhiteSpace(nextCodePoint(text, next))) {
+        if (store::isSpaceCodePoint(nextCodePoint(text, next))) {
             break;
         }
         pos = next;
@@ -50,17 +50,6 @@ std::string_view trimWhiteSpace(std::string_view text) {
         return {};
     }
     return text.substr(words.front().start, words.back().end - words.front().start);
-}
-
-std::string collapseWhiteSpace(std::string_view text) {
-    std::string out;
-    for (const Word& word : splitWords(text)) {
-        if (!out.empty()) {
-            out += ' ';
-        }
-        out += word.text;
-    }
-    return out;
 }
 
 std::string lowerCase(std::string_view text) {

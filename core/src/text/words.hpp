@@ -1,5 +1,5 @@
 #pragma once
-// Splitting text into words at white space, and trimming and collapsing white space.
+// Splitting text into words at white space, trimming it, and lower-casing words.
 
 #include <string>
 #include <string_view>
@@ -15,8 +15,6 @@ struct Word {
 
 std::vector<Word> splitWords(std::string_view text);
 std::string_view trimWhiteSpace(std::string_view text);
-// Runs of white space become one blank; the ends are trimmed.
-std::string collapseWhiteSpace(std::string_view text);
 // Lower case (full Unicode lower-casing; plain ASCII is done here without asking the platform).
 std::string lowerCase(std::string_view text);
 
