@@ -3,5 +3,14 @@ import "./shell/fonts.css";
 import "./shell/titlebar.css";
 import "./shell/app.css";
 import { App } from "./shell/App";
+import { ShellController } from "./shell/shellController";
+import { loadCore } from "./core/core";
+import { onWritePathLoadFailure } from "./core/actions";
+import { recoverFromChunkFailure } from "./shell/chunkRecovery";
+import { defineBuildFeatures } from "./shell/featureDefinitions";
 
-render(<App />, document.getElementById("app")!);
+defineBuildFeatures();
+onWritePathLoadFailure(recoverFromChunkFailure);
+const shell = new ShellController({ loadCore, reload: () => location.reload() });
+render(<App shell={shell} />, document.getElementById("app")!);
+void shell.start();

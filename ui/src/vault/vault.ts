@@ -75,9 +75,14 @@ export class Vault {
     return this.currentText;
   }
 
-  /** Starts a new attempt number, so that a running open is discarded, and forgets the key. */
-  forget(): void {
+  /** Starts a new attempt number, so that a running open is discarded. */
+  cancelAttempts(): void {
     this.attempt += 1;
+  }
+
+  /** Discards any running open and forgets the key. */
+  forget(): void {
+    this.cancelAttempts();
     this.vaultKey = null;
   }
 
@@ -177,7 +182,8 @@ export class Vault {
       get enabled() {
         return cohort?.active ?? false;
       },
-      run: (task) => navigator.locks.request(lockName, { mode: "exclusive" }, task),
+      run: <T>(task: () => Promise<T>) =>
+        navigator.locks.request(lockName, { mode: "exclusive" }, task) as Promise<T>,
       load: () => this.load(),
       changed: () => cohort?.announceSave(),
     };

@@ -12,6 +12,7 @@ interface Rec {
 const OPS: Record<string, OpInfo> = {
   "test.set": { op: "test.set", label: "Set", ids: ["id"], protected: false, mode: "offline" },
   undo: { op: "undo", label: "Undo", ids: [], protected: false, mode: "offline" },
+  redo: { op: "redo", label: "Redo", ids: [], protected: false, mode: "offline" },
   "view.bulk": { op: "view.bulk", label: "Change several", ids: [], protected: false, mode: "offline" },
 };
 
@@ -78,15 +79,17 @@ export class StandInCore implements CoreSession {
         next.recs = [...recs.filter((rec) => rec.id !== id), after];
       }
       toast = { text: `Set ${String(call.args.value)}`, undo: true, name: String(call.args.value) };
-    } else if (call.op === "undo") {
+    } else if (call.op === "undo" || call.op === "redo") {
       const undone = this.journal.get(call.args.txId as string);
       if (!undone) return { error: { code: "not-found", message: "Undo is no longer available" } };
+      const target = call.op === "undo" ? "before" : "after";
       for (const change of undone.changes) {
         const kept = (next.recs as Rec[]).filter((rec) => rec.id !== change.id);
-        next.recs = change.before ? [...kept, change.before as Rec] : kept;
+        next.recs = change[target] ? [...kept, change[target] as Rec] : kept;
       }
       changes = undone.changes as typeof changes;
-      toast = { text: `Undone: ${undone.toast?.text ?? undone.op}`, undo: false };
+      const word = call.op === "undo" ? "Undone" : "Redone";
+      toast = { text: `${word}: ${undone.toast?.text ?? undone.op}`, undo: false };
     } else {
       return { error: { code: "invalid", message: `Unknown op ${call.op}` } };
     }

@@ -1,0 +1,14 @@
+// The core's whole-snapshot rules, as the vault uses them.
+import { unwrapAnswer } from "./opError";
+import type { SnapshotRules, StoreSnapshot } from "./storeSnapshot";
+import type { CoreSession } from "./writeTypes";
+
+export function coreSnapshotRules(core: CoreSession): SnapshotRules {
+  return {
+    validateSnapshot(snapshot) {
+      unwrapAnswer(core.call("validateSnapshot", { snapshot }));
+    },
+    loadSnapshot: (data, kind) => unwrapAnswer<StoreSnapshot>(core.call("loadSnapshot", { data, kind })),
+    baselineSnapshot: () => unwrapAnswer<StoreSnapshot>(core.call("baselineSnapshot", {})),
+  };
+}

@@ -1,0 +1,146 @@
+// The workspace shown behind the lock screen once the vault is open: the router, the key
+// bindings and the title bar's navigation live as long as it does. The journal itself comes here.
+import { useEffect, useMemo, useRef, useState } from "preact/hooks";
+import { signal } from "@preact/signals";
+import { appState, phone } from "../core/appState";
+import { dispatch, redo, undo } from "../core/actions";
+import { getPref } from "./preferences";
+import { comboOf, isEditable, startKeys } from "./keys";
+import { Router } from "./router";
+import { SettingsPage } from "./SettingsPage";
+import type { ShellController } from "./shellController";
+import { connectTitlebar } from "./titlebarNavigation";
+import { VaultTools } from "./VaultTools";
+import { normaliseShortcut, WORKSPACE_SHORTCUTS } from "./workspaceShortcuts";
+import { keysCovered } from "./keys";
+import { PRODUCT } from "./product";
+
+const HOME = "#/notes";
+
+function shortcutActions(openSettings: () => void): Map<string, () => boolean | void> {
+  const notInField = (action: () => void) => () => {
+    if (isEditable(document.activeElement)) return false;
+    action();
+  };
+  const actions: Record<string, () => boolean | void> = {
+    settings: openSettings,
+    undo: notInField(() => void undo()),
+    redo: notInField(() => void redo()),
+  };
+  const byCombo = new Map<string, () => boolean | void>();
+  for (const shortcut of WORKSPACE_SHORTCUTS) {
+    const action = actions[shortcut.id];
+    if (action) shortcut.keys.forEach((keys) => byCombo.set(normaliseShortcut(keys), action));
+  }
+  return byCombo;
+}
+
+export function Workspace({ shell, inert }: { shell: ShellController; inert: boolean }) {
+  const settingsOpen = useMemo(() => signal(false), []);
+  const router = useMemo(
+    () => new Router(() => ({ today: appState.today.value, phone: phone.value, calendarView: getPref("calendar.view") })),
+    [],
+  );
+  const [title, setTitle] = useState("");
+  const inertNow = useRef(inert);
+  inertNow.current = inert;
+
+  useEffect(() => {
+    const stopRouter = router.start();
+    const stopKeys = startKeys();
+    const detach = shell.attachWorkspace(async () => {}, (hash) => router.go(hash));
+    const titlebar = connectTitlebar(() => ({
+      canBack: settingsOpen.value || router.canBack.value,
+      canForward: false,
+      back: () => {
+        if (settingsOpen.value) settingsOpen.value = false;
+        else router.back();
+      },
+      forward: () => {},
+    }));
+    const stopWatching = [router.canBack, settingsOpen].map((source) => source.subscribe(() => titlebar.update()));
+    const actions = shortcutActions(() => {
+      settingsOpen.value = true;
+    });
+    const onKey = (event: KeyboardEvent) => {
+      if (inertNow.current || event.defaultPrevented || event.isComposing || event.key === "Dead" || event.key === "AltGraph" || keysCovered()) return;
+      const action = actions.get(comboOf(event));
+      if (action && action() !== false) {
+        event.preventDefault();
+        event.stopPropagation();
+      }
+    };
+    window.addEventListener("keydown", onKey, true);
+    return () => {
+      window.removeEventListener("keydown", onKey, true);
+      stopWatching.forEach((stop) => stop());
+      titlebar.stop();
+      detach();
+      stopKeys();
+      stopRouter();
+    };
+  }, []);
+
+  const route = router.loc.value;
+  useEffect(() => {
+    const hash = route.hash;
+    if (hash === "#" || hash === "#/" || hash === "" || route.path === "/inbox") router.go(HOME, { replace: true });
+    else if (route.route.kind === "redirect") router.go(route.route.to, { replace: true });
+  }, [route]);
+
+  return (
+    <div class="workspace" inert={inert}>
+      <header class="workspace-bar">
+        <span class="word-mark">
+          Wenlo <strong>{PRODUCT.label}</strong>
+        </span>
+        <VaultTools
+          shell={shell}
+          openSettings={() => {
+            settingsOpen.value = true;
+          }}
+        />
+        {!shell.isProtected.value && (
+          <button
+            type="button"
+            class="tool-button"
+            title="Set up password protection and lock"
+            disabled={shell.busy.value}
+            onClick={() => void shell.lockButton()}
+          >
+            Lock
+          </button>
+        )}
+      </header>
+      <main id="main" class="workspace-main">
+        {settingsOpen.value ? (
+          <SettingsPage shell={shell} onClose={() => (settingsOpen.value = false)} />
+        ) : (
+          <section class="journal-placeholder" aria-labelledby="journal-heading">
+            <h1 id="journal-heading">Your journal</h1>
+            <p>{PRODUCT.promise}</p>
+            <form
+              class="quick-note"
+              onSubmit={(event) => {
+                event.preventDefault();
+                const text = title.trim();
+                if (!text) return;
+                void dispatch("item.create", { title: text }).then((result) => {
+                  if (result) setTitle("");
+                });
+              }}
+            >
+              <label>
+                <span>Quick note</span>
+                <input value={title} maxLength={1000} onInput={(event) => setTitle(event.currentTarget.value)} />
+              </label>
+              <button type="submit" class="primary-button" disabled={appState.ready.value === false}>
+                Add
+              </button>
+            </form>
+          </section>
+        )}
+      </main>
+    </div>
+  );
+}

@@ -1,0 +1,309 @@
+// The shell's relation to the vault: start-up, opening or creating the vault, locking, the
+// automatic lock, password protection and the close flow. Screens read its signals.
+import { signal } from "@preact/signals";
+import { appState, refreshClock } from "../core/appState";
+import { registerBackend } from "../core/backendRegistry";
+import { createLocalBackend, type LocalBackend } from "../core/localBackend";
+import { coreSnapshotRules } from "../core/snapshotRules";
+import { clearToasts, showToast } from "../core/toasts";
+import { UndoHistory } from "../core/undoHistory";
+import { setWriteContext } from "../core/writeContext";
+import type { CoreSession } from "../core/writeTypes";
+import type { StoreSnapshot } from "../core/storeSnapshot";
+import { readDeviceAccess, openVaultDatabase } from "../vault/vaultDatabase";
+import { Vault, type OpenedVault } from "../vault/vault";
+import { hostBridge } from "./desktop";
+import { cancelPassphrase, requestPassphrase } from "./passphrasePrompt";
+import { getPref, initPrefs, setPref } from "./preferences";
+import { createPrefsWriter, type PrefsWriter } from "./prefsWriter";
+import { PRODUCT } from "./product";
+import { applyTheme, theme, themeOf } from "./theme";
+
+const IDLE_LOCK_MS = 300000;
+const CLOSE_FAILED = "Could not save before closing. Your draft is still open.";
+
+export interface ShellOptions {
+  loadCore: () => Promise<CoreSession>;
+  /** Reloads the page (a lock drops every decrypted value with the page). */
+  reload: () => void;
+}
+
+export class ShellController {
+  readonly loading = signal(true);
+  readonly ready = signal(false);
+  readonly unlocked = signal(false);
+  readonly busy = signal(false);
+  readonly vaultExists = signal(false);
+  readonly error = signal("");
+  readonly status = signal("");
+  readonly locking = signal(false);
+  readonly lockFailure = signal("");
+  readonly closing = signal(false);
+  readonly opening = signal(false);
+  readonly isProtected = signal(true);
+  readonly protectionBusy = signal(false);
+  readonly protectionMessage = signal("");
+  /** Bumped whenever the lock screen's passphrase fields must be emptied. */
+  readonly fieldsCleared = signal(0);
+  readonly history = new UndoHistory();
+
+  private vault: Vault | null = null;
+  private core: CoreSession | null = null;
+  private local: LocalBackend | null = null;
+  private prefsWriter: PrefsWriter | null = null;
+  private lastActivity = Date.now();
+  private readonly options: ShellOptions;
+  /** The workspace's save-all; replaced while a workspace is mounted. */
+  private saveDrafts: () => Promise<void> = async () => {};
+  private go: (hash: string) => void = (hash) => {
+    location.hash = hash;
+  };
+
+  constructor(options: ShellOptions) {
+    this.options = options;
+  }
+
+  async start(): Promise<void> {
+    window.addEventListener("kelda-theme", (event) => {
+      const detail = (event as CustomEvent<unknown>).detail;
+      if (detail === "light" || detail === "dark") applyTheme(detail);
+    });
+    applyTheme(theme.value);
+    try {
+      const [db, core] = await Promise.all([openVaultDatabase(PRODUCT.kind), this.options.loadCore()]);
+      this.core = core;
+      this.vault = new Vault({
+        db,
+        kind: PRODUCT.kind,
+        rules: coreSnapshotRules(core),
+        isHidden: () => document.visibilityState === "hidden",
+      });
+      const exists = (await this.vault.read()) !== null;
+      this.vaultExists.value = exists;
+      this.ready.value = true;
+      const deviceAccess = exists ? await readDeviceAccess(db) : null;
+      if (!exists || deviceAccess !== null) await this.openVault(true, "", "");
+    } catch {
+      this.error.value = "Cannot read your local vault. Storage may be unavailable.";
+    } finally {
+      this.loading.value = false;
+    }
+    window.addEventListener("kelda-close-request", () => void this.closeWindow());
+    window.addEventListener("pointerdown", () => this.noteActivity(), true);
+    window.addEventListener("keydown", () => this.noteActivity(), true);
+    document.addEventListener("visibilitychange", () => void this.visibilityChanged());
+    window.addEventListener("pagehide", () => this.vault?.forget());
+    setInterval(() => this.idleCheck(), 1000);
+  }
+
+  private noteActivity(): void {
+    this.lastActivity = Date.now();
+  }
+
+  /** Runs `openOrCreate` and, on success, hands the vault to a new backend. */
+  async openVault(automatic: boolean, passphrase: string, repeat: string): Promise<void> {
+    const vault = this.vault;
+    if (!vault) return;
+    this.busy.value = true;
+    this.error.value = "";
+    try {
+      const opened = await vault.openOrCreate(automatic, passphrase, repeat);
+      if (opened) this.unlock(opened);
+    } catch (error) {
+      this.error.value = error instanceof Error ? error.message : "Could not create vault";
+    } finally {
+      this.vaultExists.value = vault.currentText !== null;
+      this.busy.value = false;
+      this.fieldsCleared.value += 1;
+    }
+  }
+
+  private unlock(opened: OpenedVault): void {
+    const vault = this.vault as Vault;
+    const core = this.core as CoreSession;
+    const snapshot: StoreSnapshot = opened.snapshot;
+    applyTheme(themeOf(snapshot.prefs?.theme));
+    this.isProtected.value = opened.protected;
+    const local = createLocalBackend({
+      core,
+      kind: PRODUCT.kind,
+      snapshot,
+      save: async (text) => {
+        await vault.save(text);
+        if (this.error.value === CLOSE_FAILED) this.error.value = "";
+      },
+      loaded: (prefs, fromOtherWindow) => {
+        if (fromOtherWindow && (prefs.theme === "light" || prefs.theme === "dark")) {
+          window.dispatchEvent(new CustomEvent("kelda-theme", { detail: prefs.theme }));
+        }
+      },
+      access: vault.access(),
+    });
+    this.local = local;
+    this.prefsWriter = createPrefsWriter(local.savePrefs, (message) => showToast(message, { tone: "error" }));
+    initPrefs({ theme: "light", ...local.prefs() }, (next, previous) => this.prefsWriter?.write({ ...next }, { ...previous }));
+    registerBackend(local.backend);
+    setWriteContext({
+      core,
+      history: this.history,
+      go: (hash) => this.go(hash),
+      currentPath: () => {
+        const hash = location.hash;
+        const mark = hash.indexOf("?");
+        return (mark < 0 ? hash : hash.slice(0, mark)).replace(/^#/, "");
+      },
+      deviceName: () => String(getPref("deviceName") ?? "mac"),
+    });
+    appState.status.value = local.backend.status.value;
+    appState.backendKind.value = "local";
+    local.backend.init();
+    refreshClock();
+    appState.ready.value = true;
+    this.unlocked.value = true;
+    this.lastActivity = Date.now();
+    // Persistent storage is a wish, not a requirement; some web views lack the interface.
+    void navigator.storage?.persist?.().catch(() => false);
+  }
+
+  /** The workspace hands over its save-all and its navigation while it is mounted. */
+  attachWorkspace(saveDrafts: () => Promise<void>, go: (hash: string) => void): () => void {
+    this.saveDrafts = saveDrafts;
+    this.go = go;
+    return () => {
+      this.saveDrafts = async () => {};
+    };
+  }
+
+  /** Saves everything this window holds: the workspace's drafts, preferences, queued writes. */
+  async saveAll(): Promise<void> {
+    await this.saveDrafts();
+    await this.prefsWriter?.flush();
+    await this.local?.idle();
+  }
+
+  toggleTheme(): void {
+    const next = theme.value === "dark" ? "light" : "dark";
+    applyTheme(next);
+    if (this.unlocked.value) setPref("theme", next);
+  }
+
+  async lock(forced = false): Promise<void> {
+    if (this.locking.value && !forced) return;
+    this.vault?.cancelAttempts();
+    if (!this.unlocked.value) {
+      this.vault?.forget();
+      this.fieldsCleared.value += 1;
+      return;
+    }
+    this.locking.value = true;
+    this.lockFailure.value = "";
+    this.error.value = "";
+    cancelPassphrase();
+    if (!forced) {
+      try {
+        await this.saveAll();
+      } catch (error) {
+        this.lockFailure.value = error instanceof Error && error.message ? error.message : "Save failed. Your draft is still in memory.";
+        return;
+      }
+    }
+    this.vault?.forget();
+    this.local?.close();
+    registerBackend(null);
+    clearToasts();
+    this.fieldsCleared.value += 1;
+    this.options.reload();
+  }
+
+  /** "Return to your draft" after a failed lock: the vault stays open. */
+  returnToDraft(): void {
+    this.locking.value = false;
+    this.lockFailure.value = "";
+  }
+
+  /** The Lock tool: locks a protected vault, else sets up protection first. */
+  async lockButton(): Promise<void> {
+    if (this.isProtected.value) {
+      await this.lock();
+      return;
+    }
+    try {
+      await this.turnProtectionOn();
+    } catch (error) {
+      this.error.value =
+        error instanceof Error && error.message ? error.message : "Could not turn on password protection. Your space is still open.";
+    }
+  }
+
+  /** Asks for a new passphrase and protects the vault with it; ends by locking. */
+  private async turnProtectionOn(): Promise<void> {
+    const passphrase = await requestPassphrase("Turn on password protection");
+    if (passphrase === null) return;
+    const vault = this.vault as Vault;
+    this.busy.value = true;
+    try {
+      await vault.turnProtectionOn(passphrase, () => this.saveAll());
+    } finally {
+      this.busy.value = false;
+    }
+    this.isProtected.value = true;
+    await this.lock(true);
+  }
+
+  /** The settings switch. */
+  async setProtection(on: boolean): Promise<void> {
+    const vault = this.vault;
+    if (!vault || this.protectionBusy.value) return;
+    this.protectionMessage.value = "";
+    this.protectionBusy.value = true;
+    try {
+      if (on) await this.turnProtectionOn();
+      else await vault.turnProtectionOff(() => this.saveAll());
+    } catch (error) {
+      this.protectionMessage.value =
+        error instanceof Error && error.message ? error.message : "Could not change password protection. Reopen the app and try again.";
+    } finally {
+      this.isProtected.value = vault.protected;
+      this.protectionBusy.value = false;
+    }
+  }
+
+  private idleCheck(): void {
+    refreshClock();
+    if (this.isProtected.value && this.unlocked.value && Date.now() - this.lastActivity >= IDLE_LOCK_MS) void this.lock();
+  }
+
+  private async visibilityChanged(): Promise<void> {
+    if (document.visibilityState !== "hidden" || !this.unlocked.value) return;
+    if (this.isProtected.value) {
+      await this.lock();
+      return;
+    }
+    try {
+      await this.saveAll();
+    } catch (error) {
+      this.error.value = error instanceof Error && error.message ? error.message : "Could not save your draft";
+    }
+  }
+
+  /** Ctrl/⌘ Shift L while unlocked and protected; returns whether the key was used. */
+  lockShortcut(): boolean {
+    if (!this.unlocked.value || !this.isProtected.value) return false;
+    void this.lock();
+    return true;
+  }
+
+  async closeWindow(): Promise<void> {
+    if (this.closing.value) return;
+    this.closing.value = true;
+    try {
+      await this.saveAll();
+      const bridge = hostBridge();
+      if (bridge) await bridge.invoke("kelda_window", { action: "close" });
+      else this.closing.value = false;
+    } catch {
+      this.closing.value = false;
+      this.error.value = CLOSE_FAILED;
+    }
+  }
+}
