@@ -1,0 +1,168 @@
+import { IDBFactory } from "fake-indexeddb";
+import "fake-indexeddb/auto";
+import { beforeEach, describe, expect, it } from "vitest";
+import { Vault, UNLOCK_FAILED } from "../../src/vault/vault";
+import { openVaultDatabase, readDeviceAccess, readVault, writeVault } from "../../src/vault/vaultDatabase";
+import { envelopeText } from "../../src/vault/envelope";
+import { newVaultKey, sealSnapshot } from "../../src/vault/vaultCrypto";
+import type { SnapshotRules, StoreSnapshot } from "../../src/core/storeSnapshot";
+
+const PASSPHRASE = "a quiet morning by the lake";
+
+// Stands in for the core's snapshot rules; legacy data becomes a baseline with a marker.
+const rules: SnapshotRules = {
+  validateSnapshot(data) {
+    if ((data as { version?: unknown }).version !== 2) throw new Error("Invalid Vossa vault");
+  },
+  loadSnapshot: (data) =>
+    (data as { version: number }).version === 2 ? (data as StoreSnapshot) : { version: 2, meta: { origin: "legacy" }, prefs: {} },
+  baselineSnapshot: () => ({ version: 2, meta: { rev: 0 }, prefs: {} }),
+};
+
+const snapshotText = (rev: number) => JSON.stringify({ version: 2, meta: { rev }, prefs: {} });
+
+let db: IDBDatabase;
+
+async function newWindow(): Promise<Vault> {
+  return new Vault({ db: await openVaultDatabase("journal"), kind: "journal", rules });
+}
+
+function readKey(key: string): Promise<unknown> {
+  return new Promise((resolve) => {
+    const request = db.transaction("vault").objectStore("vault").get(key);
+    request.onsuccess = () => resolve(request.result);
+  });
+}
+
+beforeEach(async () => {
+  globalThis.indexedDB = new IDBFactory();
+  db = await openVaultDatabase("journal");
+});
+
+describe("opening and creating", () => {
+  it("creates an unprotected vault on first start and opens it again without a passphrase", async () => {
+    const first = await newWindow();
+    expect(await first.openOrCreate(true, "", "")).toEqual({ snapshot: rules.baselineSnapshot(), protected: false });
+    const stored = await readVault(db);
+    expect((await readDeviceAccess(db))?.salt).toBe(JSON.parse(stored as string).salt);
+    const again = await newWindow();
+    expect(await again.openOrCreate(true, "", "")).toMatchObject({ protected: false });
+    expect(again.unlocked).toBe(true);
+  });
+
+  it.each([
+    ["different repeats", PASSPHRASE, `${PASSPHRASE}!`, "Passphrases do not match"],
+    ["a short passphrase", "thirteen char", "thirteen char", "Use a passphrase of 14–1024 characters"],
+  ])("refuses to create a vault with %s", async (_name, passphrase, repeat, message) => {
+    const vault = await newWindow();
+    await expect(vault.openOrCreate(false, passphrase, repeat)).rejects.toThrow(message);
+    expect(await readVault(db)).toBeNull();
+  });
+
+  it("opens a protected vault with its passphrase only", async () => {
+    await (await newWindow()).openOrCreate(false, PASSPHRASE, PASSPHRASE);
+    expect(await readDeviceAccess(db)).toBeNull();
+    const vault = await newWindow();
+    await expect(vault.openOrCreate(false, "a noisy evening in town", "")).rejects.toThrow(UNLOCK_FAILED);
+    expect(vault.unlocked).toBe(false);
+    expect(await vault.openOrCreate(false, PASSPHRASE, "")).toMatchObject({ protected: true });
+  });
+
+  it("does not use device access whose salt is not the vault's", async () => {
+    await (await newWindow()).openOrCreate(true, "", "");
+    const other = await newVaultKey(PASSPHRASE);
+    const transaction = db.transaction("vault", "readwrite");
+    transaction.objectStore("vault").put(other, "device-access");
+    await new Promise((resolve) => (transaction.oncomplete = resolve));
+    await expect((await newWindow()).openOrCreate(true, "", "")).rejects.toThrow(UNLOCK_FAILED);
+  });
+
+  it("discards an attempt that a lock overtook", async () => {
+    await (await newWindow()).openOrCreate(false, PASSPHRASE, PASSPHRASE);
+    const vault = await newWindow();
+    const opening = vault.openOrCreate(false, PASSPHRASE, "");
+    vault.forget();
+    expect(await opening).toBeNull();
+    expect(vault.unlocked).toBe(false);
+  });
+});
+
+describe("saving", () => {
+  it("refuses to overwrite what another window saved, until it reloads", async () => {
+    const first = await newWindow();
+    await first.openOrCreate(true, "", "");
+    const second = await newWindow();
+    await second.openOrCreate(true, "", "");
+    await first.save(snapshotText(1));
+    const saved = await readVault(db);
+    await expect(second.save(snapshotText(2))).rejects.toThrow("Another window changed this vault. Lock and unlock to reload it.");
+    expect(await readVault(db)).toBe(saved);
+    expect(await second.load()).toEqual(JSON.parse(snapshotText(1)));
+    expect(await second.load()).toBeNull();
+    await second.save(snapshotText(2));
+    expect(await readVault(db)).not.toBe(saved);
+  });
+
+  it("leaves the stored vault as it was when the database fails", async () => {
+    const vault = await newWindow();
+    await vault.openOrCreate(true, "", "");
+    const before = await readVault(db);
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function () {
+      throw new DOMException("The disk is full", "QuotaExceededError");
+    };
+    try {
+      await expect(vault.save(snapshotText(1))).rejects.toThrow("Save failed. Check free space and export a backup.");
+    } finally {
+      IDBObjectStore.prototype.put = put;
+    }
+    expect(await readVault(db)).toBe(before);
+    await vault.save(snapshotText(1));
+  });
+
+  it("refuses to save while locked", async () => {
+    await expect((await newWindow()).save(snapshotText(1))).rejects.toThrow("Vault is locked");
+  });
+
+  it("keeps the first text of a legacy vault once, before its first save", async () => {
+    const key = await newVaultKey(PASSPHRASE);
+    const legacy = { version: 1, items: [{ id: "1", done: false, title: "Milk", body: "", date: "", end: "", folder: "", updated: "2020-01-01T00:00:00.000Z" }] };
+    const text = envelopeText(await sealSnapshot(legacy, key, "journal", rules));
+    await writeVault(db, null, text, null, key);
+    const vault = await newWindow();
+    expect(await vault.openOrCreate(true, "", "")).toMatchObject({ snapshot: { meta: { origin: "legacy" } } });
+    await vault.save(snapshotText(1));
+    await vault.save(snapshotText(2));
+    expect(await readKey("before-vossa-extraction")).toBe(text);
+  });
+});
+
+describe("password protection", () => {
+  it("keeps the key beside the vault when turned off, and re-keys the vault when turned on", async () => {
+    const vault = await newWindow();
+    await vault.openOrCreate(false, PASSPHRASE, PASSPHRASE);
+    await vault.turnProtectionOff(async () => {});
+    expect(vault.protected).toBe(false);
+    expect(await (await newWindow()).openOrCreate(true, "", "")).toMatchObject({ protected: false });
+    const oldSalt = JSON.parse((await readVault(db)) as string).salt;
+    await vault.turnProtectionOn("a brand new passphrase here", async () => {});
+    expect(await readDeviceAccess(db)).toBeNull();
+    expect(JSON.parse((await readVault(db)) as string).salt).not.toBe(oldSalt);
+    await expect((await newWindow()).openOrCreate(false, PASSPHRASE, "")).rejects.toThrow(UNLOCK_FAILED);
+    expect(await (await newWindow()).openOrCreate(false, "a brand new passphrase here", "")).toMatchObject({ protected: true });
+  });
+
+  it("refuses to turn protection on when another window has just saved, changing nothing", async () => {
+    const first = await newWindow();
+    await first.openOrCreate(true, "", "");
+    const second = await newWindow();
+    await second.openOrCreate(true, "", "");
+    await second.save(snapshotText(1));
+    const saved = await readVault(db);
+    await expect(first.turnProtectionOn("a brand new passphrase here", async () => {})).rejects.toThrow(
+      "Another window changed this vault. Reopen it and try again.",
+    );
+    expect(await readVault(db)).toBe(saved);
+    expect(await readDeviceAccess(db)).not.toBeNull();
+  });
+});
