@@ -20,6 +20,7 @@ import { PRODUCT } from "./product";
 import { applyTheme, theme, themeOf } from "./theme";
 
 const IDLE_LOCK_MS = 300000;
+const CLOCK_REFRESH_MS = 15000;
 const CLOSE_FAILED = "Could not save before closing. Your draft is still open.";
 
 export interface ShellOptions {
@@ -93,7 +94,11 @@ export class ShellController {
     window.addEventListener("keydown", () => this.noteActivity(), true);
     document.addEventListener("visibilitychange", () => void this.visibilityChanged());
     window.addEventListener("pagehide", () => this.vault?.forget());
+    window.addEventListener("resize", () => {
+      appState.width.value = window.innerWidth;
+    });
     setInterval(() => this.idleCheck(), 1000);
+    setInterval(refreshClock, CLOCK_REFRESH_MS);
   }
 
   private noteActivity(): void {
@@ -269,7 +274,6 @@ export class ShellController {
   }
 
   private idleCheck(): void {
-    refreshClock();
     if (this.isProtected.value && this.unlocked.value && Date.now() - this.lastActivity >= IDLE_LOCK_MS) void this.lock();
   }
 
