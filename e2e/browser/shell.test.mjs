@@ -65,3 +65,38 @@ describe("the shell in the browser", () => {
     await page.close();
   });
 });
+
+describe("the title bar's navigation", () => {
+  let browser;
+  before(async () => {
+    browser = await startBrowser();
+  });
+  after(async () => {
+    await browser?.close();
+  });
+
+  it("enables Back while the settings are open, and registers again when the title bar appears", async () => {
+    const page = await browser.context.newPage();
+    await page.addInitScript(() => {
+      window.__navigation = [];
+      window.__mountTitlebar = () => {
+        window.__KELDA_TITLEBAR__ = { setNavigation: (navigation) => window.__navigation.push(navigation) };
+        window.dispatchEvent(new Event("kelda-titlebar-ready"));
+      };
+    });
+    await page.goto(browser.url);
+    await settled(page);
+    const last = () => page.evaluate(() => {
+      const navigation = window.__navigation.at(-1);
+      return navigation && { canBack: navigation.canBack, canForward: navigation.canForward };
+    });
+    await page.evaluate(() => window.__mountTitlebar());
+    assert.deepEqual(await last(), { canBack: false, canForward: false });
+    await page.getByRole("button", { name: "Settings" }).click();
+    assert.deepEqual(await last(), { canBack: true, canForward: false });
+    await page.evaluate(() => window.__navigation.at(-1).back());
+    await page.getByRole("heading", { name: "Your journal" }).waitFor();
+    assert.deepEqual(await last(), { canBack: false, canForward: false });
+    await page.close();
+  });
+});

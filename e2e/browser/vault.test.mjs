@@ -80,4 +80,20 @@ describe("the vault in the browser", () => {
       await page.close();
     });
   }
+
+  it("locks a protected vault after five idle minutes", async () => {
+    const page = await browser.context.newPage();
+    await page.clock.install();
+    await page.goto(browser.url);
+    await settled(page);
+    await page.getByLabel("Passphrase", { exact: true }).fill(PASSPHRASE);
+    await page.getByRole("button", { name: "Unlock your space" }).click();
+    await page.getByRole("heading", { name: "Your journal" }).waitFor();
+    await page.clock.runFor(290000);
+    assert.equal(await page.locator(".workspace").count(), 1);
+    await Promise.all([page.waitForEvent("load"), page.clock.runFor(11000)]);
+    await settled(page);
+    await page.getByRole("button", { name: "Unlock your space" }).waitFor();
+    await page.close();
+  });
 });
