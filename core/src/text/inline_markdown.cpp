@@ -4,8 +4,8 @@
 #include "text/backtick_runs.hpp"
 #include "text/char_classes.hpp"
 #include "text/link_address.hpp"
+#include "text/reference_tokens.hpp"
 #include "text/utf8.hpp"
-#include "text/words.hpp"
 
 #include <algorithm>
 #include <array>
@@ -20,13 +20,6 @@ constexpr std::array<std::string_view, 5> emphasisMarkers = {"*", "**", "_", "__
 bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isLineBreak(char c) { return c == '\n' || c == '\r'; }
-
-std::string asciiLower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
-    return out;
-}
 
 // A letter or digit in the sense of the inline dialect: any Unicode letter or number, or "_".
 bool isWordChar(char32_t c) { return c == '_' || isLetterOrNumber(c); }
@@ -219,49 +212,17 @@ private:
     }
 
     std::size_t readPageLink(std::size_t pos) {
-        if (pos + 1 >= text_.size() || text_[pos + 1] != '[') {
-            return pos;
-        }
-        const std::size_t targetStart = pos + 2;
-        std::size_t targetEnd = targetStart;
-        while (targetEnd < text_.size() && text_[targetEnd] != ']' && text_[targetEnd] != '|') {
-            if (text_[targetEnd] == '[' || isLineBreak(text_[targetEnd])) {
-                return pos;
-            }
-            ++targetEnd;
-        }
-        if (targetEnd == targetStart || utf16Length(text_.substr(targetStart, targetEnd - targetStart)) > 200) {
-            return pos;
-        }
-        std::optional<std::size_t> labelStart;
-        std::size_t close = targetEnd;
-        if (close < text_.size() && text_[close] == '|') {
-            labelStart = close + 1;
-            const std::optional<std::size_t> labelEnd = scanTo(text_, *labelStart, ']', "[", 200);
-            if (!labelEnd || *labelEnd == *labelStart) {
-                return pos;
-            }
-            close = *labelEnd;
-        }
-        if (close + 1 >= text_.size() || text_[close] != ']' || text_[close + 1] != ']') {
-            return pos;
-        }
-        const std::string_view rawTarget = text_.substr(targetStart, targetEnd - targetStart);
-        if (store::isBlank(rawTarget)) {
+        std::optional<PageLinkToken> token = readPageLinkToken(text_, pos);
+        if (!token) {
             return pos;
         }
         InlineNode node;
         node.kind = InlineKind::Wikilink;
-        node.target = std::string(trimWhiteSpace(rawTarget));
-        if (labelStart) {
-            const std::string_view label = trimWhiteSpace(text_.substr(*labelStart, close - *labelStart));
-            if (!label.empty()) {
-                node.label = std::string(label);
-            }
-        }
-        node.key = "page:" + store::normalizeName(node.target);
+        node.key = pageKey(token->target);
+        node.target = std::move(token->target);
+        node.label = std::move(token->label);
         push(std::move(node));
-        return close + 2;
+        return token->end;
     }
 
     std::size_t readLink(std::size_t pos) {
@@ -343,26 +304,16 @@ private:
         return end;
     }
 
-    // The end of a name of one first character and up to 63 ASCII letters, digits or dashes.
-    std::size_t nameEnd(std::size_t start) const {
-        std::size_t end = start + 1;
-        while (end < text_.size() && end - start < 64 &&
-               (isAsciiLetter(text_[end]) || isDigit(text_[end]) || text_[end] == '-')) {
-            ++end;
-        }
-        return end;
-    }
-
     std::size_t readMention(std::size_t pos) {
         const std::size_t start = pos + 1;
         if (start >= text_.size() || !(isAsciiLetter(text_[start]) || isDigit(text_[start])) ||
             precededBy(text_, pos, ".@")) {
             return pos;
         }
-        const std::size_t end = nameEnd(start);
+        const std::size_t end = nameTokenEnd(text_, start);
         InlineNode node;
         node.kind = InlineKind::Mention;
-        node.name = withoutTrailingDashes(asciiLower(text_.substr(start, end - start)));
+        node.name = nameKeyPart(text_.substr(start, end - start));
         node.key = "person:" + node.name;
         push(std::move(node));
         return end;
@@ -373,10 +324,10 @@ private:
         if (start >= text_.size() || !isAsciiLetter(text_[start]) || precededBy(text_, pos, "&/")) {
             return pos;
         }
-        const std::size_t end = nameEnd(start);
+        const std::size_t end = nameTokenEnd(text_, start);
         InlineNode node;
         node.kind = InlineKind::Tag;
-        node.name = withoutTrailingDashes(asciiLower(text_.substr(start, end - start)));
+        node.name = nameKeyPart(text_.substr(start, end - start));
         node.key = "tag:" + node.name;
         push(std::move(node));
         return end;
@@ -386,34 +337,19 @@ private:
         if (precededBy(text_, pos, "/.")) {
             return pos;
         }
-        const std::size_t digits = std::min<std::size_t>(runOfDigits(pos), 4);
-        const std::size_t slash = pos + digits;
-        if (digits > 3 || slash >= text_.size() || text_[slash] != '/') {
-            return pos;
-        }
-        const std::size_t yearStart = slash + 1;
-        const std::size_t yearDigits = std::min<std::size_t>(runOfDigits(yearStart), 5);
-        std::size_t yearLength = 0;
-        if (yearDigits == 4 && text_.substr(yearStart, 2) == "20") {
-            yearLength = 4;
-        } else if (yearDigits == 2) {
-            yearLength = 2;
-        }
-        const std::size_t end = yearStart + yearLength;
-        if (yearLength == 0 || followedByWordChar(text_, end) || (end < text_.size() && text_[end] == '/')) {
+        const std::optional<InvoiceToken> token = readInvoiceToken(text_, pos);
+        if (!token || followedByWordChar(text_, token->end) ||
+            (token->end < text_.size() && text_[token->end] == '/')) {
             return pos;
         }
         InlineNode node;
         node.kind = InlineKind::Invoice;
-        node.number = std::stoi(std::string(text_.substr(pos, digits)));
-        node.year = std::stoi(std::string(text_.substr(yearStart, yearLength)));
-        if (yearLength == 2) {
-            node.year += 2000;
-        }
-        node.raw = std::string(text_.substr(pos, end - pos));
-        node.key = "invoice:" + std::to_string(node.number) + "/" + std::to_string(node.year);
+        node.number = token->number;
+        node.year = token->year;
+        node.raw = std::string(text_.substr(pos, token->end - pos));
+        node.key = invoiceKey(*token);
         push(std::move(node));
-        return end;
+        return token->end;
     }
 
     std::size_t readEmphasis(std::size_t pos) {
@@ -467,21 +403,6 @@ private:
         }
         const auto found = std::lower_bound(positions->begin(), positions->end(), from);
         return found == positions->end() ? std::nullopt : std::optional<std::size_t>(*found);
-    }
-
-    std::size_t runOfDigits(std::size_t pos) const {
-        std::size_t end = pos;
-        while (end < text_.size() && isDigit(text_[end])) {
-            ++end;
-        }
-        return end - pos;
-    }
-
-    static std::string withoutTrailingDashes(std::string name) {
-        while (!name.empty() && name.back() == '-') {
-            name.pop_back();
-        }
-        return name;
     }
 
     void flush() {
