@@ -16,6 +16,7 @@ import { keysCovered } from "./keys";
 import { PRODUCT } from "./product";
 
 const HOME = "#/notes";
+const INBOX_FOLDER = "folder:notes-inbox";
 
 function shortcutActions(openSettings: () => void): Map<string, () => boolean | void> {
   const notInField = (action: () => void) => () => {
@@ -125,7 +126,8 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
                 event.preventDefault();
                 const text = title.trim();
                 if (!text) return;
-                void dispatch("item.create", { title: text }).then((result) => {
+                const note = { id: `note:${crypto.randomUUID()}`, title: text, facets: { body: { folder: INBOX_FOLDER } }, body: "" };
+                void dispatch("item.create", note).then((result) => {
                   if (result) setTitle("");
                 });
               }}
