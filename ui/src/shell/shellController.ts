@@ -1,7 +1,7 @@
 // The shell's relation to the vault: start-up, opening or creating the vault, locking, the
 // automatic lock, password protection and the close flow. Screens read its signals.
 import { signal } from "@preact/signals";
-import { appState, refreshClock } from "../core/appState";
+import { appState, refreshClock, storeChanged } from "../core/appState";
 import { registerBackend } from "../core/backendRegistry";
 import { createLocalBackend, type LocalBackend } from "../core/localBackend";
 import { coreSnapshotRules } from "../core/snapshotRules";
@@ -138,7 +138,9 @@ export class ShellController {
         if (this.error.value === CLOSE_FAILED) this.error.value = "";
       },
       loaded: (prefs, fromOtherWindow) => {
-        if (fromOtherWindow && (prefs.theme === "light" || prefs.theme === "dark")) {
+        if (!fromOtherWindow) return;
+        this.adoptPrefs(prefs);
+        if (prefs.theme === "light" || prefs.theme === "dark") {
           window.dispatchEvent(new CustomEvent("kelda-theme", { detail: prefs.theme }));
         }
       },
@@ -146,8 +148,9 @@ export class ShellController {
     });
     this.local = local;
     this.prefsWriter = createPrefsWriter(local.savePrefs, (message) => showToast(message, { tone: "error" }));
-    initPrefs({ theme: "light", ...local.prefs() }, (next, previous) => this.prefsWriter?.write({ ...next }, { ...previous }));
+    this.adoptPrefs(local.prefs());
     registerBackend(local.backend);
+    local.backend.onRemote(storeChanged);
     setWriteContext({
       core,
       history: this.history,
@@ -168,6 +171,11 @@ export class ShellController {
     this.lastActivity = Date.now();
     // Persistent storage is a wish, not a requirement; some web views lack the interface.
     void navigator.storage?.persist?.().catch(() => false);
+  }
+
+  /** Takes the vault's preferences as this window's; every later change is written back. */
+  private adoptPrefs(prefs: Record<string, unknown>): void {
+    initPrefs({ theme: "light", ...prefs }, (next, previous) => this.prefsWriter?.write({ ...next }, { ...previous }));
   }
 
   /** The workspace hands over its save-all and its navigation while it is mounted. */
