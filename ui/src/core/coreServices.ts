@@ -5,7 +5,7 @@ import type { CoreSession, OpInfo } from "./writeTypes";
 
 /** The definition of a registered operation, or null for an unknown name. */
 export function opInfo(core: CoreSession, op: string): OpInfo | null {
-  return unwrapAnswer<OpInfo | null>(core.call("opDef", { op }));
+  return unwrapAnswer<OpInfo | null>(core.call("opDef", { name: op }));
 }
 
 /** A fresh record token (the part of a new id after its type). */

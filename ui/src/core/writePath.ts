@@ -8,7 +8,7 @@ import { newToken, opInfo } from "./coreServices";
 import { asOpError, OpError } from "./opError";
 import { showToast } from "./toasts";
 import { writeContext } from "./writeContext";
-import type { Actor, OpCall, OpResult, RecordChange } from "./writeTypes";
+import type { Actor, Change, OpCall, OpResult } from "./writeTypes";
 import { recordRoute, type RecordLike } from "../shell/featureRegistry";
 
 export interface DispatchOptions {
@@ -85,7 +85,7 @@ export async function dispatch(op: string, args: Record<string, unknown> = {}, o
   let call: OpCall;
   try {
     const info = requireOp(op);
-    const filled = withIds(op, info.ids, args);
+    const filled = withIds(op, info.ids ?? [], args);
     if (info.protected && !(await currentBackend().stepUp(options.reason ?? info.label))) return null;
     const actor: Actor = options.rule ? { who: "rule" } : options.actor ?? { who: "ravik", device: deviceName() };
     call = { opId: newToken(core), op, args: filled, at: readClock().iso, actor };
@@ -120,7 +120,7 @@ export async function dispatchMany(steps: Step[], label: string, options: Dispat
     filled = steps.map((step) => {
       const info = requireOp(step.op);
       online ||= info.mode === "online";
-      return { op: step.op, args: withIds(step.op, info.ids, step.args) };
+      return { op: step.op, args: withIds(step.op, info.ids ?? [], step.args) };
     });
   } catch (error) {
     report(asOpError(error), options);
@@ -149,19 +149,22 @@ function parentLocation(record: RecordLike): string {
 
 function navigateAfterUndo(undone: OpResult): void {
   const { go, currentPath } = writeContext();
-  const records = undone.changes.filter((change: RecordChange) => !change.body);
-  const restored = records.map((change) => recordOf(change.before)).find((record) => record !== null && records.some((c) => c.id === record.id && c.after === undefined));
+  const records = undone.changes.filter((change: Change) => change.kind === "rec");
+  const restored = records.find((change) => change.after === null && recordOf(change.before) !== null);
   if (restored) {
-    go(recordRoute(restored));
+    go(recordRoute(recordOf(restored.before) as RecordLike));
     return;
   }
-  const created = records.filter((change) => change.before === undefined).map((change) => recordOf(change.after)).filter((record): record is RecordLike => record !== null);
+  const created = records
+    .filter((change) => change.before === null)
+    .map((change) => recordOf(change.after))
+    .filter((record): record is RecordLike => record !== null);
   if (created.length === 0) {
     if (undone.nav) go(undone.nav);
     return;
   }
   const pages = created.map((record) => recordRoute(record));
-  const shownIndex = pages.findIndex((page) => `#${currentPath()}` === page || currentPath() === page);
+  const shownIndex = pages.indexOf(`#${currentPath()}`);
   if (shownIndex >= 0) go(parentLocation(created[shownIndex]));
   else if (undone.nav && !pages.includes(undone.nav)) go(undone.nav);
 }

@@ -28,28 +28,30 @@ export interface Toast {
   name?: string;
 }
 
-export interface RecordChange {
+/** One change of a transaction: a whole record (null: absent) or a body text (null: none). */
+export interface Change {
+  kind: "rec" | "body";
   id: string;
-  before?: unknown;
-  after?: unknown;
-  body?: boolean;
+  before: unknown;
+  after: unknown;
 }
 
 export interface OpResult {
   txId: string;
   op: string;
-  changes: RecordChange[];
+  changes: Change[];
   undoable: boolean;
   toast?: Toast;
   nav?: string;
   [member: string]: unknown;
 }
 
-/** What the write path needs to know of an operation's definition. */
+/** What the write path reads of an operation's definition (`OpDef`). */
 export interface OpInfo {
-  op: string;
+  name: string;
   label: string;
-  ids: string[];
-  protected: boolean;
   mode: "offline" | "online";
+  undoable: boolean;
+  ids?: string[];
+  protected?: boolean;
 }

@@ -17,6 +17,7 @@ let saved: string[];
 let failNextSave: boolean;
 let local: LocalBackend;
 let visited: string[];
+let shownPath: string;
 
 function start(access?: VaultAccess) {
   core = new StandInCore();
@@ -24,6 +25,7 @@ function start(access?: VaultAccess) {
   saved = [];
   failNextSave = false;
   visited = [];
+  shownPath = "/notes";
   local = createLocalBackend({
     core,
     kind: "journal",
@@ -39,7 +41,7 @@ function start(access?: VaultAccess) {
     access,
   });
   registerBackend(local.backend);
-  setWriteContext({ core, history, go: (hash) => visited.push(hash), currentPath: () => "/notes", deviceName: () => "desk" });
+  setWriteContext({ core, history, go: (hash) => visited.push(hash), currentPath: () => shownPath, deviceName: () => "desk" });
 }
 
 beforeEach(() => {
@@ -160,12 +162,27 @@ describe("undo and redo", () => {
     ]);
   });
 
-  it("undoes the top transaction with a plain toast and goes away from a removed record's page", async () => {
+  it("undoes the top transaction with a plain toast and goes away from the removed record's page", async () => {
     await dispatch("test.set", { id: "note:a", value: "one", slug: "one" }, { quiet: true });
+    shownPath = "/notes/one";
     await undo();
     expect(core.records()).toEqual([]);
     expect(texts()).toEqual([["Undone: Set one", "", ""]]);
     expect(history.top()).toBeUndefined();
+    expect(visited).toEqual(["#/inbox"]);
+  });
+
+  it("stays where it is when the removed record's page is not shown, and redoes", async () => {
+    const result = await dispatch("test.set", { id: "note:a", value: "one", slug: "one" }, { quiet: true });
+    await undo(result?.txId);
+    await redo();
+    expect(visited).toEqual([]);
+    expect(core.records()).toHaveLength(1);
+    expect(texts()).toEqual([
+      ["Undone: Set one", "", ""],
+      ["Redone: Set one", "", ""],
+    ]);
+    expect(history.top()).toBe(result?.txId);
   });
 
   it("moves the entry to the redo list even when the undo fails", async () => {

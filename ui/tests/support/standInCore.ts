@@ -1,19 +1,20 @@
 // A stand-in for the core's session in unit tests of the interface's write path: it keeps a map of
 // records and knows one undoable operation (`test.set`) and `undo`. The real rules live in the core.
-import type { CoreSession, OpCall, OpInfo, OpResult } from "../../src/core/writeTypes";
+import type { Change, CoreSession, OpCall, OpInfo, OpResult } from "../../src/core/writeTypes";
 import type { StoreSnapshot } from "../../src/core/storeSnapshot";
 
 interface Rec {
   id: string;
   type: string;
+  slug?: string;
   value?: unknown;
 }
 
 const OPS: Record<string, OpInfo> = {
-  "test.set": { op: "test.set", label: "Set", ids: ["id"], protected: false, mode: "offline" },
-  undo: { op: "undo", label: "Undo", ids: [], protected: false, mode: "offline" },
-  redo: { op: "redo", label: "Redo", ids: [], protected: false, mode: "offline" },
-  "view.bulk": { op: "view.bulk", label: "Change several", ids: [], protected: false, mode: "offline" },
+  "test.set": { name: "test.set", label: "Set", ids: ["id"], mode: "offline", undoable: true },
+  undo: { name: "undo", label: "Undo", mode: "offline", undoable: false },
+  redo: { name: "redo", label: "Redo", mode: "offline", undoable: false },
+  "view.bulk": { name: "view.bulk", label: "Change several", mode: "offline", undoable: true },
 };
 
 export class StandInCore implements CoreSession {
@@ -44,7 +45,7 @@ export class StandInCore implements CoreSession {
       case "validateSnapshot":
         return (args.snapshot as StoreSnapshot).version === 2 ? { ok: true } : { error: { code: "invalid", message: "Invalid Vossa vault" } };
       case "opDef":
-        return OPS[args.op as string] ?? null;
+        return OPS[args.name as string] ?? null;
       case "makeId":
         this.tokens += 1;
         return `${String(args.prefix)}:T${String(this.tokens).padStart(25, "0")}`;
@@ -66,7 +67,7 @@ export class StandInCore implements CoreSession {
     this.lastCall = call;
     const next = structuredClone(this.live);
     const recs = next.recs as Rec[];
-    let changes: Array<{ id: string; before?: Rec; after?: Rec }>;
+    let changes: Change[];
     let toast: OpResult["toast"];
     if (call.op === "test.set") {
       const id = call.args.id as string;
@@ -74,8 +75,9 @@ export class StandInCore implements CoreSession {
       if (before?.value === call.args.value) {
         changes = [];
       } else {
-        const after = { id, type: "note", value: call.args.value };
-        changes = [{ id, before, after }];
+        const after: Rec = { id, type: "note", value: call.args.value };
+        if (call.args.slug) after.slug = String(call.args.slug);
+        changes = [{ kind: "rec", id, before: before ?? null, after }];
         next.recs = [...recs.filter((rec) => rec.id !== id), after];
       }
       toast = { text: `Set ${String(call.args.value)}`, undo: true, name: String(call.args.value) };
@@ -87,7 +89,7 @@ export class StandInCore implements CoreSession {
         const kept = (next.recs as Rec[]).filter((rec) => rec.id !== change.id);
         next.recs = change[target] ? [...kept, change[target] as Rec] : kept;
       }
-      changes = undone.changes as typeof changes;
+      changes = undone.changes;
       const word = call.op === "undo" ? "Undone" : "Redone";
       toast = { text: `${word}: ${undone.toast?.text ?? undone.op}`, undo: false };
     } else {
