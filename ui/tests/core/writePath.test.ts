@@ -193,6 +193,34 @@ describe("undo and redo", () => {
   });
 });
 
+describe("access across windows", () => {
+  it("adopts what another window saved before running a call, under the write lock, and tells the views", async () => {
+    const steps: string[] = [];
+    const newer: StoreSnapshot = { ...StandInCore.baseline(), recs: [{ id: "note:b", type: "note", value: "theirs" }], meta: { rev: 1, writes: 1 } };
+    let pending: StoreSnapshot | null = newer;
+    start({
+      enabled: true,
+      run: async (task) => {
+        steps.push("lock");
+        const result = await task();
+        steps.push("unlock");
+        return result;
+      },
+      load: async () => {
+        steps.push("load");
+        const found = pending;
+        pending = null;
+        return found;
+      },
+      changed: () => steps.push("announce"),
+    });
+    local.backend.onRemote((event) => steps.push(event.kind));
+    await dispatch("test.set", { id: "note:a", value: "mine" }, { quiet: true });
+    expect(steps).toEqual(["lock", "load", "reload", "announce", "unlock"]);
+    expect(JSON.parse(saved[0]).recs.map((rec: { id: string }) => rec.id)).toEqual(["note:b", "note:a"]);
+  });
+});
+
 describe("preferences", () => {
   it("writes only the keys this window changed over what another window saved", async () => {
     const other: StoreSnapshot = { ...StandInCore.baseline(), prefs: { theme: "dark", "todos.group": { a: 1 } } };
