@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import { settled, startBrowser } from "./harness.mjs";
+import { coreNotReady, settled, startBrowser } from "./harness.mjs";
 
 // Plays the desktop host's command bridge: records the commands and answers as told.
 function fakeBridge(fail) {
@@ -14,7 +14,7 @@ function fakeBridge(fail) {
   };
 }
 
-describe("the shell in the browser", () => {
+describe("the shell in the browser", { skip: coreNotReady() }, () => {
   let browser;
   before(async () => {
     browser = await startBrowser();
@@ -66,7 +66,7 @@ describe("the shell in the browser", () => {
   });
 });
 
-describe("the title bar's navigation", () => {
+describe("the title bar's navigation", { skip: coreNotReady() }, () => {
   let browser;
   before(async () => {
     browser = await startBrowser();

@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import { startBrowser, storedVault } from "./harness.mjs";
+import { coreNotReady, startBrowser, storedVault } from "./harness.mjs";
 
 async function addQuickNote(page, title) {
   await page.getByLabel("Quick note").fill(title);
@@ -11,7 +11,7 @@ function toast(page, text) {
   return page.locator(".toast").filter({ hasText: text });
 }
 
-describe("changes in the browser", () => {
+describe("changes in the browser", { skip: coreNotReady() }, () => {
   let browser;
   before(async () => {
     browser = await startBrowser();
