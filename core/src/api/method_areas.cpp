@@ -8,12 +8,14 @@ namespace wenlo::api {
 
 void registerStoreMethods(MethodTable& table);
 void registerSessionMethods(MethodTable& table);
+void registerTextMethods(MethodTable& table);
 
 namespace {
 
 void registerAll(MethodTable& table) {
     registerStoreMethods(table);
     registerSessionMethods(table);
+    registerTextMethods(table);
 }
 
 }  // namespace
