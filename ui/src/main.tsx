@@ -8,8 +8,11 @@ import { loadCore } from "./core/core";
 import { onWritePathLoadFailure } from "./core/actions";
 import { recoverFromChunkFailure } from "./shell/chunkRecovery";
 import { defineBuildFeatures } from "./shell/featureDefinitions";
+import { registerInterfaceFeatures } from "./shell/interfaceFeatures";
+import { interfaceRegistry } from "./shell/interfaceRegistry";
 
 defineBuildFeatures();
+registerInterfaceFeatures(interfaceRegistry);
 onWritePathLoadFailure(recoverFromChunkFailure);
 const shell = new ShellController({ loadCore, reload: () => location.reload() });
 render(<App shell={shell} />, document.getElementById("app")!);

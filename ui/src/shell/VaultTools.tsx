@@ -2,7 +2,7 @@ import type { ShellController } from "./shellController";
 import { theme } from "./theme";
 import { Icon } from "./Icons";
 
-export function ThemeButton({ shell }: { shell: ShellController }) {
+function ThemeButton({ shell }: { shell: ShellController }) {
   const dark = theme.value === "dark";
   return (
     <button

@@ -208,3 +208,6 @@ export class InterfaceRegistry {
     return value as T;
   }
 }
+
+/** The registry of this window, filled once when the interface starts. */
+export const interfaceRegistry = new InterfaceRegistry();

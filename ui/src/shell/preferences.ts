@@ -44,10 +44,6 @@ export function initPrefs(stored: Prefs, onChange: PrefsListener | null): void {
   listener = onChange;
 }
 
-export function currentPrefs(): Prefs {
-  return current;
-}
-
 export function getPref<T = unknown>(key: string): T | undefined {
   return current[key] as T | undefined;
 }

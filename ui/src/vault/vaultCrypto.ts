@@ -44,12 +44,8 @@ export async function deriveVaultKey(passphrase: string, saltText: string): Prom
   );
 }
 
-export function isPassphraseLengthValid(passphrase: string): boolean {
-  return passphrase.length >= MIN_PASSPHRASE && passphrase.length <= MAX_PASSPHRASE;
-}
-
 export async function newVaultKey(passphrase: string): Promise<VaultKey> {
-  if (!isPassphraseLengthValid(passphrase)) throw new Error("Use a passphrase of 14–1024 characters");
+  if (passphrase.length < MIN_PASSPHRASE || passphrase.length > MAX_PASSPHRASE) throw new Error("Use a passphrase of 14–1024 characters");
   const salt = bytesToBase64(randomBytes(SALT_BYTES));
   return { key: await deriveVaultKey(passphrase, salt), salt };
 }

@@ -7,7 +7,7 @@ const CURRENT = "current";
 const DEVICE_ACCESS = "device-access";
 const LEGACY_COPY = "before-vossa-extraction";
 
-export const CHANGED_BY_ANOTHER_WINDOW = "Another window changed this vault. Lock and unlock to reload it.";
+const CHANGED_BY_ANOTHER_WINDOW = "Another window changed this vault. Lock and unlock to reload it.";
 const SAVE_FAILED = "Save failed. Check free space and export a backup.";
 
 export interface DeviceAccess {
@@ -15,7 +15,7 @@ export interface DeviceAccess {
   salt: string;
 }
 
-export function vaultDatabaseName(kind: string): string {
+function vaultDatabaseName(kind: string): string {
   return `kelda-${kind}-v1`;
 }
 
