@@ -37,9 +37,8 @@ export function coreNotReady() {
   return missing.length > 0 ? `the core module does not offer ${missing.join(", ")} yet` : false;
 }
 
-/** Starts the content server and a browser; `close` ends both and removes the profile. */
-export async function startBrowser() {
-  const server = await startContentServer();
+/** Debian's Chromium, headless, on a fresh profile; `close` also removes the profile. */
+export async function launchChromium() {
   const profile = await mkdtemp(join(tmpdir(), "wenlo-e2e-"));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: "/usr/bin/chromium",
@@ -47,6 +46,20 @@ export async function startBrowser() {
     chromiumSandbox: false,
     args: CHROMIUM_FLAGS,
   });
+  return {
+    context,
+    async close() {
+      await context.close();
+      await rm(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+/** Starts the content server and a browser; `close` ends both and removes the profile. */
+export async function startBrowser() {
+  const server = await startContentServer();
+  const chromiumRun = await launchChromium();
+  const context = chromiumRun.context;
   const pageErrors = [];
   context.on("weberror", (error) => pageErrors.push(String(error.error())));
   return {
@@ -61,9 +74,8 @@ export async function startBrowser() {
       return page;
     },
     async close() {
-      await context.close();
+      await chromiumRun.close();
       await server.close();
-      await rm(profile, { recursive: true, force: true });
     },
   };
 }
