@@ -121,12 +121,13 @@ describe("main window and title bar", () => {
       await app.waitForTitlebar();
       assert.equal(await app.execute(`return document.querySelectorAll("[data-kelda-titlebar]").length;`), 1);
 
-      // The page is the embedded content: its script module and style sheet were served.
+      // The page is the embedded content: its style sheet applies and its script module ran.
+      await waitUntil(() => app.execute(`return document.getElementById("app")?.childElementCount > 0;`),
+        { message: "the application to render" });
       const page = await app.execute(`return {
-        h1: document.querySelector("h1")?.textContent,
         styled: getComputedStyle(document.querySelector(".kelda-titlebar")).height,
         bridge: typeof window.__WENLO_BRIDGE__?.invoke };`);
-      assert.deepEqual(page, { h1: PRODUCT_NAME, styled: "36px", bridge: "function" });
+      assert.deepEqual(page, { styled: "36px", bridge: "function" });
     }));
 
   test("kelda_window answers state, and toggle-maximize flips it and the page's marker", () =>
@@ -173,8 +174,13 @@ describe("main window and title bar", () => {
 
   test("a system close request reaches the page and leaves the window open; close closes it", () =>
     withApp(async (app) => {
+      // This page counts close requests and answers none of them (the application's own
+      // handler, which saves and closes, does not get to see them).
       await app.execute(`window.__closeRequests = 0;
-        window.addEventListener("kelda-close-request", () => { window.__closeRequests += 1; });`);
+        window.addEventListener("kelda-close-request", (event) => {
+          event.stopImmediatePropagation();
+          window.__closeRequests += 1;
+        }, { capture: true });`);
       const windows = (await systemWindows()).filter((w) => w.title === PRODUCT_NAME);
       assert.equal(windows.length, 1);
 

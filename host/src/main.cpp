@@ -17,7 +17,7 @@ namespace {
     std::exit(1);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     wenlo::host::ShellOptions options;
@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
     }
 
     // 1. The application context, built on a helper thread with an 8 MiB stack.
-    const wenlo::host::AppContext context = wenlo::host::build_app_context_on_helper_thread(wenlo::host::embedded_content);
+    const wenlo::host::AppContext context =
+        wenlo::host::build_app_context_on_helper_thread(wenlo::host::embedded_content);
 
     // 2-4. The shell: the local-only extension, the commands, the close-request handler, the
     // main window, and the event loop on this thread until the last window has closed.

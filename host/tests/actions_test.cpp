@@ -6,7 +6,9 @@
 namespace wenlo::host {
 namespace {
 
-boost::json::value json(const char* text) { return boost::json::parse(text); }
+boost::json::value json(const char* text) {
+    return boost::json::parse(text);
+}
 
 TEST(WindowActions, DecodeEveryActionName) {
     const std::pair<const char*, WindowAction> cases[] = {
@@ -31,19 +33,23 @@ TEST(WindowActions, DecodeEveryActionName) {
         ASSERT_TRUE(decoded) << name << ": " << decoded.error;
         EXPECT_EQ(*decoded.value, action) << name;
         EXPECT_EQ(window_action_name(action), name);
-        EXPECT_EQ(resize_edge(action).has_value(), std::string_view(name).starts_with("resize-")) << name;
+        EXPECT_EQ(resize_edge(action).has_value(), std::string_view(name).starts_with("resize-"))
+            << name;
     }
 }
 
 TEST(WindowActions, RefuseWithTheDecodingError) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({"action":"maximize"})",
-         "Invalid arguments for command kelda_window: unknown window action \"maximize\"; expected one of "
+         "Invalid arguments for command kelda_window: unknown window action \"maximize\"; expected "
+         "one of "
          "state, minimize, toggle-maximize, close, drag, resize-north, resize-south, resize-east, "
          "resize-west, resize-north-east, resize-north-west, resize-south-east, resize-south-west"},
         {R"({})", "Invalid arguments for command kelda_window: missing required key \"action\""},
-        {R"({"action":null})", "Invalid arguments for command kelda_window: missing required key \"action\""},
-        {R"({"action":3})", "Invalid arguments for command kelda_window: \"action\" must be a string"},
+        {R"({"action":null})",
+         "Invalid arguments for command kelda_window: missing required key \"action\""},
+        {R"({"action":3})",
+         "Invalid arguments for command kelda_window: \"action\" must be a string"},
         {R"(["state"])", "Invalid arguments for command kelda_window: expected an object"},
     };
     for (const auto& [args, message] : cases) {
@@ -58,7 +64,7 @@ TEST(WindowActions, RefuseWithTheDecodingError) {
 TEST(NewWindowArgs, DecodeTheToken) {
     auto decoded = decode_new_window_args(json(R"({"token":"anything at all"})"));
     ASSERT_TRUE(decoded);
-    EXPECT_EQ(*decoded.value, "anything at all");  // its format is the command's check
+    EXPECT_EQ(*decoded.value, "anything at all"); // its format is the command's check
     EXPECT_EQ(decode_new_window_args(json("{}")).error,
               "Invalid arguments for command kelda_new_window: missing required key \"token\"");
     EXPECT_EQ(decode_new_window_args(json(R"({"token":42})")).error,
@@ -80,5 +86,5 @@ TEST(CommandCall, DecodesTheBridgeMessage) {
     }
 }
 
-}  // namespace
-}  // namespace wenlo::host
+} // namespace
+} // namespace wenlo::host

@@ -20,9 +20,10 @@ TEST(AssetPaths, AcceptOnlyPlainRelativePaths) {
     for (const auto& [request, relative] : accepted) {
         EXPECT_EQ(asset_relative_path(request), relative) << request;
     }
-    for (const char* refused : {"", "/", "photo.png", "/../secret", "/a/../../secret", "/%2e%2e/secret",
-                                "/a/%2E%2E/%2e%2e/secret", "/./a", "/a/.", "/a//b", "//etc/passwd",
-                                "/%2fetc/passwd", "/a%5c..%5csecret", "/a\\b", "/a%00b", "/a%zz", "/a/"}) {
+    for (const char* refused :
+         {"", "/", "photo.png", "/../secret", "/a/../../secret", "/%2e%2e/secret",
+          "/a/%2E%2E/%2e%2e/secret", "/./a", "/a/.", "/a//b", "//etc/passwd", "/%2fetc/passwd",
+          "/a%5c..%5csecret", "/a\\b", "/a%00b", "/a%zz", "/a/"}) {
         EXPECT_FALSE(asset_relative_path(refused)) << refused;
     }
 }
@@ -44,7 +45,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(base_); }
 
-    static void write(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
+    static void write(const fs::path& path, const std::string& text) {
+        std::ofstream(path) << text;
+    }
 
     std::string read(AssetFile file) {
         const int fd = file.release();
@@ -87,5 +90,5 @@ TEST_F(AssetFolder, WorksThroughALinkedRoot) {
     EXPECT_FALSE(open_asset(base_ / "missing-root", "photo.png"));
 }
 
-}  // namespace
-}  // namespace wenlo::host
+} // namespace
+} // namespace wenlo::host

@@ -35,8 +35,9 @@ struct BuiltTable {
     tools::Bundle bundle;
     std::vector<ContentEntry> entries;
     ContentTable table() const {
-        return ContentTable(entries, std::span(reinterpret_cast<const std::uint8_t*>(bundle.blob.data()),
-                                               bundle.blob.size()));
+        return ContentTable(entries,
+                            std::span(reinterpret_cast<const std::uint8_t*>(bundle.blob.data()),
+                                      bundle.blob.size()));
     }
 };
 
@@ -64,7 +65,7 @@ TEST(ContentTable, LooksUpAndDecompresses) {
     const ContentTable table = built.table();
     EXPECT_EQ(table.size(), 4u);
     EXPECT_EQ(table.check(), "");
-    EXPECT_LT(built.bundle.blob.size(), big.size() / 10);  // really compressed
+    EXPECT_LT(built.bundle.blob.size(), big.size() / 10); // really compressed
 
     const ContentEntry* css = table.find("/assets/a.css");
     ASSERT_NE(css, nullptr);
@@ -95,13 +96,15 @@ TEST(ContentTable, RefusesDamagedData) {
 TEST(ContentTable, CheckFindsUnsortedAndOutsideEntries) {
     const auto built = build({{"/a.txt", "a"}, {"/b.txt", "b"}});
     std::vector<ContentEntry> swapped{built.entries[1], built.entries[0]};
-    ContentTable unsorted(swapped, std::span(reinterpret_cast<const std::uint8_t*>(built.bundle.blob.data()),
-                                             built.bundle.blob.size()));
+    ContentTable unsorted(swapped,
+                          std::span(reinterpret_cast<const std::uint8_t*>(built.bundle.blob.data()),
+                                    built.bundle.blob.size()));
     EXPECT_NE(unsorted.check(), "");
     std::vector<ContentEntry> outside{built.entries[0]};
     outside[0].offset = 1'000'000;
-    ContentTable beyond(outside, std::span(reinterpret_cast<const std::uint8_t*>(built.bundle.blob.data()),
-                                           built.bundle.blob.size()));
+    ContentTable beyond(outside,
+                        std::span(reinterpret_cast<const std::uint8_t*>(built.bundle.blob.data()),
+                                  built.bundle.blob.size()));
     EXPECT_NE(beyond.check(), "");
 }
 
@@ -116,5 +119,5 @@ TEST(ContentTable, RequestPathsNameEntries) {
     EXPECT_EQ(percent_decode("%41%62%2fc"), "Ab/c");
 }
 
-}  // namespace
-}  // namespace wenlo::host
+} // namespace
+} // namespace wenlo::host

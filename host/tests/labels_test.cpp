@@ -7,11 +7,12 @@ namespace {
 
 TEST(LocalAppWindowLabel, FollowsTheRule) {
     const std::pair<const char*, bool> cases[] = {
-        {"main", true},     {"note-0", true},    {"note-7", true},    {"note-123456", true},
-        {"note-", false},   {"note-1a", false},  {"note-a", false},   {"note--1", false},
-        {"note-1 ", false}, {" note-1", false},  {"Note-1", false},   {"MAIN", false},
-        {"main2", false},   {"", false},         {"note-٣", false},   {"note-+1", false},
-        {"notes-1", false}, {"automation-0", false},
+        {"main", true},        {"note-0", true},   {"note-7", true},
+        {"note-123456", true}, {"note-", false},   {"note-1a", false},
+        {"note-a", false},     {"note--1", false}, {"note-1 ", false},
+        {" note-1", false},    {"Note-1", false},  {"MAIN", false},
+        {"main2", false},      {"", false},        {"note-٣", false},
+        {"note-+1", false},    {"notes-1", false}, {"automation-0", false},
     };
     for (const auto& [label, expected] : cases) {
         EXPECT_EQ(is_local_app_window_label(label), expected) << label;
@@ -47,5 +48,5 @@ TEST(WindowToken, HasTheFormat) {
     }
 }
 
-}  // namespace
-}  // namespace wenlo::host
+} // namespace
+} // namespace wenlo::host

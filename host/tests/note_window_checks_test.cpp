@@ -13,12 +13,15 @@ constexpr const char* kApp = "wenlo://localhost/index.html";
 TEST(NoteWindowChecks, RunInTheirOrder) {
     NoteWindows notes;
     // A foreign caller is refused before its token is looked at.
-    EXPECT_EQ(check_new_window(notes, "main", "wenlo-asset://localhost/a.html", "bad").refusal, kNoteRefusal);
+    EXPECT_EQ(check_new_window(notes, "main", "wenlo-asset://localhost/a.html", "bad").refusal,
+              kNoteRefusal);
     EXPECT_EQ(check_new_window(notes, "other", kApp, "bad").refusal, kNoteRefusal);
-    EXPECT_EQ(check_new_window(notes, "main", "blob:wenlo://localhost/x", kToken).refusal, kNoteRefusal);
+    EXPECT_EQ(check_new_window(notes, "main", "blob:wenlo://localhost/x", kToken).refusal,
+              kNoteRefusal);
     EXPECT_EQ(check_new_window(notes, "main", kApp, "bad").refusal, kInvalidCapability);
-    EXPECT_EQ(check_new_window(notes, "note-3", "http://wenlo.localhost/", std::string(35, 'a')).refusal,
-              kInvalidCapability);
+    EXPECT_EQ(
+        check_new_window(notes, "note-3", "http://wenlo.localhost/", std::string(35, 'a')).refusal,
+        kInvalidCapability);
     EXPECT_EQ(notes.open(), 0);
 }
 
@@ -30,7 +33,7 @@ TEST(NoteWindowChecks, NumberWindowsAndStopAtEight) {
         EXPECT_EQ(grant.number, n);
     }
     EXPECT_EQ(check_new_window(notes, "main", kApp, kToken).refusal, kNoteLimit);
-    notes.release();  // one closes: the next opens with a fresh number
+    notes.release(); // one closes: the next opens with a fresh number
     const auto grant = check_new_window(notes, "main", kApp, kToken);
     ASSERT_TRUE(grant.granted);
     EXPECT_EQ(grant.number, 8u);
@@ -41,7 +44,8 @@ TEST(NoteWindowChecks, CallsArrivingTogetherNeitherCollideNorExceedTheLimit) {
     std::vector<NoteWindowGrant> grants(32);
     std::vector<std::thread> threads;
     for (auto& grant : grants) {
-        threads.emplace_back([&notes, &grant] { grant = check_new_window(notes, "main", kApp, kToken); });
+        threads.emplace_back(
+            [&notes, &grant] { grant = check_new_window(notes, "main", kApp, kToken); });
     }
     for (auto& thread : threads) {
         thread.join();
@@ -58,5 +62,5 @@ TEST(NoteWindowChecks, CallsArrivingTogetherNeitherCollideNorExceedTheLimit) {
     EXPECT_EQ(numbers, (std::vector<std::uint64_t>{0, 1, 2, 3, 4, 5, 6, 7}));
 }
 
-}  // namespace
-}  // namespace wenlo::host
+} // namespace
+} // namespace wenlo::host

@@ -29,8 +29,10 @@ TEST(Origins, RecogniseTheThreeFormsAndRefuseTheRest) {
         {"https://wenlo-asset.localhost:1/photo.png", false, true, false, true},
         // local blobs in all three spellings
         {"blob:wenlo://localhost/8c1f4f5e-0000-4000-8000-000000000000", false, false, true, true},
-        {"blob:http://wenlo.localhost/8c1f4f5e-0000-4000-8000-000000000000", false, false, true, true},
-        {"blob:https://wenlo.localhost/8c1f4f5e-0000-4000-8000-000000000000", false, false, true, true},
+        {"blob:http://wenlo.localhost/8c1f4f5e-0000-4000-8000-000000000000", false, false, true,
+         true},
+        {"blob:https://wenlo.localhost/8c1f4f5e-0000-4000-8000-000000000000", false, false, true,
+         true},
         // everything else
         {"blob:https://example.com/8c1f4f5e", false, false, false, false},
         {"blob:wenlo-asset://localhost/8c1f4f5e", false, false, false, false},
@@ -80,14 +82,16 @@ TEST(Origins, SplitSchemeAndHost) {
 }
 
 TEST(Origins, WebFormsMapToTheDirectForm) {
-    EXPECT_EQ(direct_form("http://wenlo.localhost/index.html?a=1#b"), "wenlo://localhost/index.html?a=1#b");
+    EXPECT_EQ(direct_form("http://wenlo.localhost/index.html?a=1#b"),
+              "wenlo://localhost/index.html?a=1#b");
     EXPECT_EQ(direct_form("https://wenlo.localhost:8443"), "wenlo://localhost/");
     EXPECT_EQ(direct_form("https://wenlo.localhost?x"), "wenlo://localhost/?x");
-    EXPECT_EQ(direct_form("http://wenlo-asset.localhost/a/b.png"), "wenlo-asset://localhost/a/b.png");
+    EXPECT_EQ(direct_form("http://wenlo-asset.localhost/a/b.png"),
+              "wenlo-asset://localhost/a/b.png");
     EXPECT_FALSE(direct_form("wenlo://localhost/index.html"));
     EXPECT_FALSE(direct_form("https://example.com/"));
     EXPECT_FALSE(direct_form("blob:http://wenlo.localhost/x"));
 }
 
-}  // namespace
-}  // namespace wenlo::host
+} // namespace
+} // namespace wenlo::host

@@ -18,13 +18,16 @@ TEST(StartupScripts, QuoteStringsForScripts) {
 
 TEST(StartupScripts, TitlebarIsGuardedAndNamed) {
     const std::string script = titlebar_startup_script("Wenlo \"Journal\"");
-    EXPECT_NE(script.find("mountKeldaTitlebar(\"Wenlo \\\"Journal\\\"\", invoke)"), std::string::npos);
+    EXPECT_NE(script.find("mountKeldaTitlebar(\"Wenlo \\\"Journal\\\"\", invoke)"),
+              std::string::npos);
     EXPECT_NE(script.find("if (window.top !== window.self) return;"), std::string::npos);
-    EXPECT_NE(script.find("loc.protocol === \"wenlo:\" && loc.hostname === \"localhost\""), std::string::npos);
+    EXPECT_NE(script.find("loc.protocol === \"wenlo:\" && loc.hostname === \"localhost\""),
+              std::string::npos);
     EXPECT_NE(script.find("loc.hostname === \"wenlo.localhost\""), std::string::npos);
     EXPECT_NE(script.find("function mountKeldaTitlebar(productName, invoke)"), std::string::npos);
     EXPECT_NE(script.find("\"kelda-close-request\""), std::string::npos);
-    EXPECT_NE(script.find("bridge.invoke(\"kelda_window\", { action: action })"), std::string::npos);
+    EXPECT_NE(script.find("bridge.invoke(\"kelda_window\", { action: action })"),
+              std::string::npos);
     // The guard comes before the title bar's code.
     EXPECT_LT(script.find("if (!onAppOrigin) return;"), script.find("function mountKeldaTitlebar"));
 }
@@ -42,8 +45,10 @@ TEST(AppConfig, IsFixed) {
     EXPECT_EQ(config.version, "0.2.0");
     EXPECT_EQ(config.identifier, "app.wenlo.journal");
     EXPECT_EQ(config.entry_page, "index.html");
-    EXPECT_TRUE(config.content_policy.starts_with("default-src 'none'; script-src 'self' 'wasm-unsafe-eval';"));
-    EXPECT_NE(config.content_policy.find("connect-src wenlo-ipc: http://wenlo-ipc.localhost;"), std::string::npos);
+    EXPECT_TRUE(config.content_policy.starts_with(
+        "default-src 'none'; script-src 'self' 'wasm-unsafe-eval';"));
+    EXPECT_NE(config.content_policy.find("connect-src wenlo-ipc: http://wenlo-ipc.localhost;"),
+              std::string::npos);
     EXPECT_EQ(config.content_policy.find('\n'), std::string_view::npos);
 }
 
@@ -60,7 +65,8 @@ TEST(HelperThread, RunsWithAnEightMebibyteStack) {
 }
 
 TEST(HelperThread, ReportsAFailure) {
-    const auto outcome = run_on_helper_thread(kHelperStackSize, [] { throw std::runtime_error("no table"); });
+    const auto outcome =
+        run_on_helper_thread(kHelperStackSize, [] { throw std::runtime_error("no table"); });
     EXPECT_EQ(outcome.status, HelperOutcome::Status::Failed);
     EXPECT_EQ(outcome.failure, "no table");
 }
@@ -69,5 +75,5 @@ TEST(AppContext, NeedsASoundTableWithTheEntryPage) {
     EXPECT_THROW(build_app_context(app_config(), ContentTable()), std::runtime_error);
 }
 
-}  // namespace
-}  // namespace wenlo::host
+} // namespace
+} // namespace wenlo::host

@@ -7,9 +7,18 @@ namespace wenlo::host {
 namespace {
 
 constexpr std::array<std::string_view, 13> kActionNames{
-    "state",        "minimize",          "toggle-maximize",   "close",
-    "drag",         "resize-north",      "resize-south",      "resize-east",
-    "resize-west",  "resize-north-east", "resize-north-west", "resize-south-east",
+    "state",
+    "minimize",
+    "toggle-maximize",
+    "close",
+    "drag",
+    "resize-north",
+    "resize-south",
+    "resize-east",
+    "resize-west",
+    "resize-north-east",
+    "resize-north-west",
+    "resize-south-east",
     "resize-south-west",
 };
 
@@ -27,18 +36,22 @@ Decoded<std::string> required_string(std::string_view command, const boost::json
     }
     const auto* member = object->if_contains(key);
     if (member == nullptr || member->is_null()) {
-        return Result::failure(invalid_args(command, "missing required key \"" + std::string(key) + "\""));
+        return Result::failure(
+            invalid_args(command, "missing required key \"" + std::string(key) + "\""));
     }
     const auto* text = member->if_string();
     if (text == nullptr) {
-        return Result::failure(invalid_args(command, "\"" + std::string(key) + "\" must be a string"));
+        return Result::failure(
+            invalid_args(command, "\"" + std::string(key) + "\" must be a string"));
     }
     return Result{std::string(text->c_str(), text->size()), {}};
 }
 
-}  // namespace
+} // namespace
 
-std::span<const std::string_view> window_action_names() { return kActionNames; }
+std::span<const std::string_view> window_action_names() {
+    return kActionNames;
+}
 
 std::string_view window_action_name(WindowAction action) {
     return kActionNames.at(static_cast<std::size_t>(action));
@@ -55,15 +68,24 @@ std::optional<WindowAction> window_action_from_name(std::string_view name) {
 
 std::optional<ResizeEdge> resize_edge(WindowAction action) {
     switch (action) {
-    case WindowAction::ResizeNorth: return ResizeEdge::North;
-    case WindowAction::ResizeSouth: return ResizeEdge::South;
-    case WindowAction::ResizeEast: return ResizeEdge::East;
-    case WindowAction::ResizeWest: return ResizeEdge::West;
-    case WindowAction::ResizeNorthEast: return ResizeEdge::NorthEast;
-    case WindowAction::ResizeNorthWest: return ResizeEdge::NorthWest;
-    case WindowAction::ResizeSouthEast: return ResizeEdge::SouthEast;
-    case WindowAction::ResizeSouthWest: return ResizeEdge::SouthWest;
-    default: return std::nullopt;
+    case WindowAction::ResizeNorth:
+        return ResizeEdge::North;
+    case WindowAction::ResizeSouth:
+        return ResizeEdge::South;
+    case WindowAction::ResizeEast:
+        return ResizeEdge::East;
+    case WindowAction::ResizeWest:
+        return ResizeEdge::West;
+    case WindowAction::ResizeNorthEast:
+        return ResizeEdge::NorthEast;
+    case WindowAction::ResizeNorthWest:
+        return ResizeEdge::NorthWest;
+    case WindowAction::ResizeSouthEast:
+        return ResizeEdge::SouthEast;
+    case WindowAction::ResizeSouthWest:
+        return ResizeEdge::SouthWest;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -82,9 +104,10 @@ Decoded<WindowAction> decode_window_args(const boost::json::value& args) {
         expected += expected.empty() ? "" : ", ";
         expected += known;
     }
-    return Result::failure(invalid_args(kWindowCommand, "unknown window action " +
-                                                            boost::json::serialize(boost::json::string(text)) +
-                                                            "; expected one of " + expected));
+    return Result::failure(
+        invalid_args(kWindowCommand, "unknown window action " +
+                                         boost::json::serialize(boost::json::string(text)) +
+                                         "; expected one of " + expected));
 }
 
 Decoded<std::string> decode_new_window_args(const boost::json::value& args) {
@@ -106,4 +129,4 @@ Decoded<CommandCall> decode_command_call(std::string_view message) {
     return Decoded<CommandCall>{std::move(call), {}};
 }
 
-}  // namespace wenlo::host
+} // namespace wenlo::host

@@ -59,4 +59,4 @@ struct CommandCall {
 };
 Decoded<CommandCall> decode_command_call(std::string_view message);
 
-}  // namespace wenlo::host
+} // namespace wenlo::host

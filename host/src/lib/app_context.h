@@ -1,4 +1,5 @@
-// The application context, built first at start-up: the configuration and the embedded content table.
+// The application context, built first at start-up: the configuration and the embedded content
+// table.
 #pragma once
 
 #include "lib/config.h"
@@ -19,4 +20,4 @@ AppContext build_app_context(const AppConfig& config, const ContentTable& conten
 // status 101.
 AppContext build_app_context_on_helper_thread(ContentTable (*content)());
 
-}  // namespace wenlo::host
+} // namespace wenlo::host

@@ -38,7 +38,7 @@ int open_beneath(int root_fd, const std::string& root, const std::string& relati
     return open((root + "/" + relative).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
 }
 
-}  // namespace
+} // namespace
 
 AssetFile::~AssetFile() {
     if (fd_ >= 0) {
@@ -97,4 +97,4 @@ std::optional<AssetFile> open_asset(const std::filesystem::path& root, std::stri
     return AssetFile(owned, static_cast<std::uint64_t>(info.st_size));
 }
 
-}  // namespace wenlo::host
+} // namespace wenlo::host

@@ -37,4 +37,4 @@ private:
 // swapped in after the check cannot lead out either. Nullopt when any of this fails.
 std::optional<AssetFile> open_asset(const std::filesystem::path& root, std::string_view relative);
 
-}  // namespace wenlo::host
+} // namespace wenlo::host

@@ -4,6 +4,7 @@
 
 #include "lib/actions.h"
 #include "lib/config.h"
+#include "lib/glib_data.h"
 #include "lib/note_window_command.h"
 #include "lib/shell.h"
 #include "window/window_command.h"
@@ -11,10 +12,12 @@
 namespace wenlo::host {
 
 CommandReply::CommandReply(WebKitScriptMessageReply* reply, JSCContext* context)
-    : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {}
+    : reply_(webkit_script_message_reply_ref(reply)), context_(JSC_CONTEXT(g_object_ref(context))) {
+}
 
 CommandReply::CommandReply(CommandReply&& other) noexcept
-    : reply_(std::exchange(other.reply_, nullptr)), context_(std::exchange(other.context_, nullptr)) {}
+    : reply_(std::exchange(other.reply_, nullptr)),
+      context_(std::exchange(other.context_, nullptr)) {}
 
 CommandReply::~CommandReply() {
     if (reply_ != nullptr) {
@@ -52,8 +55,8 @@ struct BridgeTarget {
     std::uint64_t window_id;
 };
 
-gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* raw_reply,
-                    gpointer data) {
+gboolean on_message(WebKitUserContentManager*, JSCValue* message,
+                    WebKitScriptMessageReply* raw_reply, gpointer data) {
     const auto* target = static_cast<BridgeTarget*>(data);
     CommandReply reply(raw_reply, jsc_value_get_context(message));
     HostWindow* caller = target->shell->find_window(target->window_id);
@@ -82,15 +85,17 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
     return TRUE;
 }
 
-}  // namespace
+} // namespace
 
-void connect_command_bridge(Shell& shell, WebKitUserContentManager* manager, std::uint64_t window_id) {
+void connect_command_bridge(Shell& shell, WebKitUserContentManager* manager,
+                            std::uint64_t window_id) {
     const std::string name(kMessageHandlerName);
-    webkit_user_content_manager_register_script_message_handler_with_reply(manager, name.c_str(), nullptr);
+    webkit_user_content_manager_register_script_message_handler_with_reply(manager, name.c_str(),
+                                                                           nullptr);
     const std::string signal = "script-message-with-reply-received::" + name;
-    g_signal_connect_data(manager, signal.c_str(), G_CALLBACK(on_message), new BridgeTarget{&shell, window_id},
-                          [](gpointer data, GClosure*) { delete static_cast<BridgeTarget*>(data); },
-                          GConnectFlags(0));
+    g_signal_connect_data(manager, signal.c_str(), G_CALLBACK(on_message),
+                          glib_data<BridgeTarget>(&shell, window_id),
+                          destroy_glib_closure_data<BridgeTarget>, GConnectFlags(0));
 }
 
-}  // namespace wenlo::host
+} // namespace wenlo::host

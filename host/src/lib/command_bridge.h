@@ -18,8 +18,8 @@ public:
     CommandReply(const CommandReply&) = delete;
     ~CommandReply();
 
-    void value_json(std::string_view json);  // resolves the page's promise with this JSON value
-    void error(std::string_view text);       // rejects it with this text
+    void value_json(std::string_view json); // resolves the page's promise with this JSON value
+    void error(std::string_view text);      // rejects it with this text
 
 private:
     WebKitScriptMessageReply* reply_;
@@ -27,6 +27,7 @@ private:
 };
 
 // Registers the handler on a web view's content manager; `window_id` names the calling window.
-void connect_command_bridge(Shell& shell, WebKitUserContentManager* manager, std::uint64_t window_id);
+void connect_command_bridge(Shell& shell, WebKitUserContentManager* manager,
+                            std::uint64_t window_id);
 
-}  // namespace wenlo::host
+} // namespace wenlo::host

@@ -16,4 +16,4 @@ const AppConfig& app_config() {
     return config;
 }
 
-}  // namespace wenlo::host
+} // namespace wenlo::host

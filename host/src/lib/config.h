@@ -19,10 +19,11 @@ struct AppConfig {
 const AppConfig& app_config();
 
 // Names that belong to our desktop shell.
-inline constexpr std::string_view kAppScheme = "wenlo";          // wenlo://localhost/...
-inline constexpr std::string_view kAssetScheme = "wenlo-asset";  // wenlo-asset://localhost/...
+inline constexpr std::string_view kAppScheme = "wenlo";         // wenlo://localhost/...
+inline constexpr std::string_view kAssetScheme = "wenlo-asset"; // wenlo-asset://localhost/...
 inline constexpr std::string_view kLocalHost = "localhost";
-inline constexpr std::string_view kMessageHandlerName = "wenlo";  // window.webkit.messageHandlers.wenlo
+inline constexpr std::string_view kMessageHandlerName =
+    "wenlo"; // window.webkit.messageHandlers.wenlo
 inline constexpr std::string_view kBridgeGlobal = "__WENLO_BRIDGE__";
 // The folder under the application's data folder that the asset scheme serves, read-only.
 inline constexpr std::string_view kLocalFilesFolder = "local-files";
@@ -35,4 +36,4 @@ inline constexpr int kWindowMinHeight = 520;
 inline constexpr std::string_view kMainWindowLabel = "main";
 inline constexpr int kMaxNoteWindows = 8;
 
-}  // namespace wenlo::host
+} // namespace wenlo::host

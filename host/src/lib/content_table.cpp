@@ -6,8 +6,9 @@
 namespace wenlo::host {
 
 const ContentEntry* ContentTable::find(std::string_view path) const {
-    const auto it = std::lower_bound(entries_.begin(), entries_.end(), path,
-                                     [](const ContentEntry& e, std::string_view p) { return e.path < p; });
+    const auto it =
+        std::lower_bound(entries_.begin(), entries_.end(), path,
+                         [](const ContentEntry& e, std::string_view p) { return e.path < p; });
     if (it == entries_.end() || it->path != path) {
         return nullptr;
     }
@@ -47,9 +48,12 @@ std::string ContentTable::check() const {
 
 std::optional<std::string> percent_decode(std::string_view text) {
     auto hex = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
         return -1;
     };
     std::string out;
@@ -88,4 +92,4 @@ std::optional<std::string> content_path_for_request(std::string_view request_pat
     return path;
 }
 
-}  // namespace wenlo::host
+} // namespace wenlo::host

@@ -12,10 +12,10 @@
 namespace wenlo::host {
 
 struct ContentEntry {
-    std::string_view path;  // absolute, e.g. "/index.html"
-    std::uint64_t offset;   // into the blob
+    std::string_view path; // absolute, e.g. "/index.html"
+    std::uint64_t offset;  // into the blob
     std::uint64_t compressed_size;
-    std::uint64_t size;  // decompressed
+    std::uint64_t size; // decompressed
 };
 
 class ContentTable {
@@ -51,4 +51,4 @@ std::optional<std::string> content_path_for_request(std::string_view request_pat
 // Percent-decoding of a URL path; nullopt on a malformed escape or a decoded NUL.
 std::optional<std::string> percent_decode(std::string_view text);
 
-}  // namespace wenlo::host
+} // namespace wenlo::host

@@ -48,7 +48,7 @@ std::string extension_of(std::string_view path) {
     return ext;
 }
 
-}  // namespace
+} // namespace
 
 std::string_view content_type_for(std::string_view path) {
     const std::string ext = extension_of(path);
@@ -60,6 +60,8 @@ std::string_view content_type_for(std::string_view path) {
     return kFallback;
 }
 
-bool is_html_path(std::string_view path) { return content_type_for(path).starts_with("text/html"); }
+bool is_html_path(std::string_view path) {
+    return content_type_for(path).starts_with("text/html");
+}
 
-}  // namespace wenlo::host
+} // namespace wenlo::host

@@ -12,4 +12,4 @@ std::string_view content_type_for(std::string_view path);
 // True when the path is served as HTML (and therefore carries the content policy).
 bool is_html_path(std::string_view path);
 
-}  // namespace wenlo::host
+} // namespace wenlo::host

@@ -10,4 +10,4 @@ extern const std::string_view content_policy;
 extern const std::string_view bridge_js;
 extern const std::string_view titlebar_js;
 
-}  // namespace wenlo::host::embedded
+} // namespace wenlo::host::embedded

@@ -23,7 +23,7 @@ void* run(void* data) {
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 HelperOutcome run_on_helper_thread(std::size_t stack_size, const std::function<void()>& work) {
     Job job{&work};
@@ -44,4 +44,4 @@ HelperOutcome run_on_helper_thread(std::size_t stack_size, const std::function<v
     return job.outcome;
 }
 
-}  // namespace wenlo::host
+} // namespace wenlo::host

@@ -5,7 +5,9 @@
 namespace wenlo::host {
 namespace {
 
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_ascii_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 bool is_hex_digit(char c) {
     return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -13,7 +15,7 @@ bool is_hex_digit(char c) {
 
 constexpr std::string_view kNotePrefix = "note-";
 
-}  // namespace
+} // namespace
 
 bool is_note_window_label(std::string_view label) {
     if (!label.starts_with(kNotePrefix)) {
@@ -35,7 +37,9 @@ bool is_local_app_window_label(std::string_view label) {
     return label == kMainWindowLabel || is_note_window_label(label);
 }
 
-std::string note_window_label(std::uint64_t n) { return std::string(kNotePrefix) + std::to_string(n); }
+std::string note_window_label(std::uint64_t n) {
+    return std::string(kNotePrefix) + std::to_string(n);
+}
 
 bool is_valid_window_token(std::string_view token) {
     if (token.size() != 36) {
@@ -49,4 +53,4 @@ bool is_valid_window_token(std::string_view token) {
     return true;
 }
 
-}  // namespace wenlo::host
+} // namespace wenlo::host

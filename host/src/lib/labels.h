@@ -19,4 +19,4 @@ std::string note_window_label(std::uint64_t n);
 // Exactly 36 characters, each an ASCII hexadecimal digit (either case) or `-`.
 bool is_valid_window_token(std::string_view token);
 
-}  // namespace wenlo::host
+} // namespace wenlo::host

@@ -25,4 +25,4 @@ void add_startup_scripts(const LocalOnlyExtension& extension, WebKitUserContentM
 // form of our origins is carried out on the direct form, which the host serves itself.
 void install_navigation_guard(WebKitWebView* view);
 
-}  // namespace wenlo::host
+} // namespace wenlo::host

@@ -5,8 +5,8 @@
 
 namespace wenlo::host {
 
-NoteWindowGrant check_new_window(NoteWindows& notes, std::string_view caller_label, std::string_view caller_uri,
-                                 std::string_view token) {
+NoteWindowGrant check_new_window(NoteWindows& notes, std::string_view caller_label,
+                                 std::string_view caller_uri, std::string_view token) {
     if (!is_local_app_window_label(caller_label) || !is_application_origin(caller_uri)) {
         return {false, 0, std::string(kNoteRefusal)};
     }
@@ -19,4 +19,4 @@ NoteWindowGrant check_new_window(NoteWindows& notes, std::string_view caller_lab
     return {true, notes.next_number(), {}};
 }
 
-}  // namespace wenlo::host
+} // namespace wenlo::host

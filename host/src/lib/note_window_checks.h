@@ -20,7 +20,7 @@ struct NoteWindowGrant {
     std::uint64_t number = 0;
     std::string refusal;
 };
-NoteWindowGrant check_new_window(NoteWindows& notes, std::string_view caller_label, std::string_view caller_uri,
-                                 std::string_view token);
+NoteWindowGrant check_new_window(NoteWindows& notes, std::string_view caller_label,
+                                 std::string_view caller_uri, std::string_view token);
 
-}  // namespace wenlo::host
+} // namespace wenlo::host

@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 
 #include "lib/actions.h"
+#include "lib/glib_data.h"
 #include "lib/labels.h"
 #include "lib/note_window_checks.h"
 #include "lib/shell.h"
@@ -18,7 +19,7 @@ struct Job {
     std::string caller_uri;
     std::string token;
     CommandReply reply;
-    NoteWindowGrant grant;  // written by the worker, read on the main thread after it finished
+    NoteWindowGrant grant; // written by the worker, read on the main thread after it finished
 };
 
 void run_checks(GTask* task, gpointer, gpointer data, GCancellable*) {
@@ -40,7 +41,7 @@ void on_checked(GObject*, GAsyncResult* result, gpointer) {
     job->reply.value_json(boost::json::serialize(boost::json::string(label)));
 }
 
-}  // namespace
+} // namespace
 
 void handle_new_window_command(Shell& shell, HostWindow& caller, const boost::json::value& args,
                                CommandReply reply) {
@@ -50,12 +51,12 @@ void handle_new_window_command(Shell& shell, HostWindow& caller, const boost::js
         return;
     }
     // The shell supplies the calling window: its label and the URL it shows now.
-    auto* job = new Job{&shell, &shell.notes(), caller.label, Shell::current_uri(caller), std::move(*token.value),
-                        std::move(reply), {}};
+    gpointer job = glib_data<Job>(&shell, &shell.notes(), caller.label, Shell::current_uri(caller),
+                                  std::move(*token.value), std::move(reply), NoteWindowGrant{});
     GTask* task = g_task_new(nullptr, nullptr, on_checked, nullptr);
-    g_task_set_task_data(task, job, [](gpointer data) { delete static_cast<Job*>(data); });
+    g_task_set_task_data(task, job, destroy_glib_data<Job>);
     g_task_run_in_thread(task, run_checks);
     g_object_unref(task);
 }
 
-}  // namespace wenlo::host
+} // namespace wenlo::host

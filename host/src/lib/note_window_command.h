@@ -16,4 +16,4 @@ struct HostWindow;
 void handle_new_window_command(Shell& shell, HostWindow& caller, const boost::json::value& args,
                                CommandReply reply);
 
-}  // namespace wenlo::host
+} // namespace wenlo::host

@@ -41,4 +41,4 @@ private:
     std::atomic<std::uint64_t> counter_{0};
 };
 
-}  // namespace wenlo::host
+} // namespace wenlo::host

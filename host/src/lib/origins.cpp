@@ -16,13 +16,17 @@ std::string lower(std::string_view text) {
     return out;
 }
 
-bool is_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_alpha(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 bool is_scheme_char(char c) {
     return is_alpha(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
 }
 
-bool is_web_scheme(std::string_view scheme) { return scheme == "http" || scheme == "https"; }
+bool is_web_scheme(std::string_view scheme) {
+    return scheme == "http" || scheme == "https";
+}
 
 std::string web_host(std::string_view scheme_name) {
     return std::string(scheme_name) + "." + std::string(kLocalHost);
@@ -40,7 +44,7 @@ bool is_origin_of(std::string_view url, std::string_view scheme_name) {
     return origin && is_origin_of(*origin, scheme_name);
 }
 
-}  // namespace
+} // namespace
 
 std::optional<UrlOrigin> url_origin(std::string_view url) {
     const auto colon = url.find(':');
@@ -54,7 +58,7 @@ std::optional<UrlOrigin> url_origin(std::string_view url) {
     UrlOrigin origin{lower(scheme), {}};
     std::string_view rest = url.substr(colon + 1);
     if (!rest.starts_with("//")) {
-        return origin;  // no authority: no host (blob:, data:, about:, mailto:)
+        return origin; // no authority: no host (blob:, data:, about:, mailto:)
     }
     rest.remove_prefix(2);
     std::string_view authority = rest.substr(0, rest.find_first_of("/?#\\"));
@@ -63,7 +67,8 @@ std::optional<UrlOrigin> url_origin(std::string_view url) {
     }
     if (authority.starts_with('[')) {
         const auto close = authority.find(']');
-        authority = authority.substr(0, close == std::string_view::npos ? authority.size() : close + 1);
+        authority =
+            authority.substr(0, close == std::string_view::npos ? authority.size() : close + 1);
     } else if (const auto port = authority.rfind(':'); port != std::string_view::npos) {
         authority = authority.substr(0, port);
     }
@@ -71,12 +76,17 @@ std::optional<UrlOrigin> url_origin(std::string_view url) {
     return origin;
 }
 
-bool is_application_origin(std::string_view url) { return is_origin_of(url, kAppScheme); }
+bool is_application_origin(std::string_view url) {
+    return is_origin_of(url, kAppScheme);
+}
 
-bool is_asset_origin(std::string_view url) { return is_origin_of(url, kAssetScheme); }
+bool is_asset_origin(std::string_view url) {
+    return is_origin_of(url, kAssetScheme);
+}
 
 bool is_local_blob(std::string_view url) {
-    const std::string direct = "blob:" + std::string(kAppScheme) + "://" + std::string(kLocalHost) + "/";
+    const std::string direct =
+        "blob:" + std::string(kAppScheme) + "://" + std::string(kLocalHost) + "/";
     const std::string web_http = "blob:http://" + web_host(kAppScheme) + "/";
     const std::string web_https = "blob:https://" + web_host(kAppScheme) + "/";
     return url.starts_with(direct) || url.starts_with(web_http) || url.starts_with(web_https);
@@ -98,7 +108,8 @@ std::optional<std::string> direct_form(std::string_view url) {
         // Everything after the authority (path, query, fragment) is kept as it is.
         std::string_view rest = url.substr(url.find("//") + 2);
         const auto path_start = rest.find_first_of("/?#");
-        std::string tail(path_start == std::string_view::npos ? std::string_view{} : rest.substr(path_start));
+        std::string tail(path_start == std::string_view::npos ? std::string_view{}
+                                                              : rest.substr(path_start));
         if (tail.empty() || tail[0] != '/') {
             tail.insert(tail.begin(), '/');
         }
@@ -107,4 +118,4 @@ std::optional<std::string> direct_form(std::string_view url) {
     return std::nullopt;
 }
 
-}  // namespace wenlo::host
+} // namespace wenlo::host

@@ -9,8 +9,8 @@
 namespace wenlo::host {
 
 struct UrlOrigin {
-    std::string scheme;  // lower case, without the ':'
-    std::string host;    // lower case, without user info, port or brackets' contents changed
+    std::string scheme; // lower case, without the ':'
+    std::string host;   // lower case, without user info, port or brackets' contents changed
 };
 
 // Splits the scheme and host off an absolute URL; nullopt when the text has no scheme.
@@ -31,4 +31,4 @@ bool is_navigation_allowed(std::string_view url);
 // web form never leaves the process as a network request.
 std::optional<std::string> direct_form(std::string_view url);
 
-}  // namespace wenlo::host
+} // namespace wenlo::host

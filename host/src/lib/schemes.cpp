@@ -6,6 +6,7 @@
 #include "lib/asset_paths.h"
 #include "lib/config.h"
 #include "lib/content_types.h"
+#include "lib/glib_data.h"
 #include "lib/origins.h"
 
 namespace wenlo::host {
@@ -38,8 +39,8 @@ void respond(WebKitURISchemeRequest* request, GInputStream* body, gint64 length,
     g_object_unref(response);
 }
 
-void respond_bytes(WebKitURISchemeRequest* request, std::string bytes, int status, const char* reason,
-                   std::string_view type, bool html) {
+void respond_bytes(WebKitURISchemeRequest* request, std::string bytes, int status,
+                   const char* reason, std::string_view type, bool html) {
     const gint64 length = static_cast<gint64>(bytes.size());
     GBytes* data = g_bytes_new(bytes.data(), bytes.size());
     GInputStream* stream = g_memory_input_stream_new_from_bytes(data);
@@ -61,7 +62,8 @@ void serve_app(WebKitURISchemeRequest* request, gpointer data) {
     const auto* scheme = static_cast<AppSchemeData*>(data);
     const auto path = content_path_for_request(webkit_uri_scheme_request_get_path(request),
                                                app_config().entry_page);
-    const ContentEntry* entry = on_our_host(request) && path ? scheme->content->find(*path) : nullptr;
+    const ContentEntry* entry =
+        on_our_host(request) && path ? scheme->content->find(*path) : nullptr;
     if (entry == nullptr) {
         respond_not_found(request);
         return;
@@ -72,15 +74,17 @@ void serve_app(WebKitURISchemeRequest* request, gpointer data) {
                       "text/plain; charset=utf-8", false);
         return;
     }
-    respond_bytes(request, std::move(*bytes), 200, "OK", content_type_for(entry->path), is_html_path(entry->path));
+    respond_bytes(request, std::move(*bytes), 200, "OK", content_type_for(entry->path),
+                  is_html_path(entry->path));
 }
 
 void serve_asset(WebKitURISchemeRequest* request, gpointer data) {
     const auto* scheme = static_cast<AssetSchemeData*>(data);
     const auto relative = asset_relative_path(webkit_uri_scheme_request_get_path(request));
-    auto file = on_our_host(request) && relative ? open_asset(scheme->root, *relative) : std::nullopt;
+    auto file =
+        on_our_host(request) && relative ? open_asset(scheme->root, *relative) : std::nullopt;
     if (!file) {
-        respond_not_found(request);  // missing and refused paths look the same
+        respond_not_found(request); // missing and refused paths look the same
         return;
     }
     const auto size = static_cast<gint64>(file->size());
@@ -89,16 +93,18 @@ void serve_asset(WebKitURISchemeRequest* request, gpointer data) {
     g_object_unref(stream);
 }
 
-}  // namespace
+} // namespace
 
-void register_schemes(WebKitWebContext* context, const ContentTable& content, const std::string& local_files) {
+void register_schemes(WebKitWebContext* context, const ContentTable& content,
+                      const std::string& local_files) {
     const std::string app_scheme(kAppScheme);
     const std::string asset_scheme(kAssetScheme);
-    webkit_web_context_register_uri_scheme(context, app_scheme.c_str(), serve_app, new AppSchemeData{&content},
-                                           [](gpointer data) { delete static_cast<AppSchemeData*>(data); });
+    webkit_web_context_register_uri_scheme(context, app_scheme.c_str(), serve_app,
+                                           glib_data<AppSchemeData>(&content),
+                                           destroy_glib_data<AppSchemeData>);
     webkit_web_context_register_uri_scheme(context, asset_scheme.c_str(), serve_asset,
-                                           new AssetSchemeData{local_files},
-                                           [](gpointer data) { delete static_cast<AssetSchemeData*>(data); });
+                                           glib_data<AssetSchemeData>(local_files),
+                                           destroy_glib_data<AssetSchemeData>);
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
     for (const std::string& scheme : {app_scheme, asset_scheme}) {
         webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
@@ -106,4 +112,4 @@ void register_schemes(WebKitWebContext* context, const ContentTable& content, co
     }
 }
 
-}  // namespace wenlo::host
+} // namespace wenlo::host

@@ -10,6 +10,7 @@
 namespace wenlo::host {
 
 // `content` must outlive the web context. `local_files` is the one folder the asset scheme serves.
-void register_schemes(WebKitWebContext* context, const ContentTable& content, const std::string& local_files);
+void register_schemes(WebKitWebContext* context, const ContentTable& content,
+                      const std::string& local_files);
 
-}  // namespace wenlo::host
+} // namespace wenlo::host

@@ -9,6 +9,12 @@
 namespace wenlo::host {
 namespace {
 
+constexpr const char* kWindowIdKey = "wenlo-window-id";
+
+std::uint64_t window_id_of(GObject* object) {
+    return static_cast<std::uint64_t>(GPOINTER_TO_SIZE(g_object_get_data(object, kWindowIdKey)));
+}
+
 std::string data_folder(const AppConfig& config, const char* base) {
     gchar* path = g_build_filename(base, std::string(config.identifier).c_str(), nullptr);
     std::string result(path);
@@ -34,10 +40,11 @@ void on_initialize_notification_permissions(WebKitWebContext* context, gpointer)
     webkit_security_origin_unref(origin);
 }
 
-}  // namespace
+} // namespace
 
 Shell::Shell(const AppContext& context, ShellOptions options)
-    : context_(context), options_(options), extension_(make_local_only_extension(*context.config)) {}
+    : context_(context), options_(options), extension_(make_local_only_extension(*context.config)) {
+}
 
 Shell::~Shell() {
     if (web_context_ != nullptr) {
@@ -62,32 +69,36 @@ void Shell::start() {
     // One web context for every window; its storage lives in the data folder of our identifier.
     const std::string data_dir = data_folder(config, g_get_user_data_dir());
     const std::string cache_dir = data_folder(config, g_get_user_cache_dir());
-    WebKitWebsiteDataManager* data_manager = webkit_website_data_manager_new(
-        "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr);
+    WebKitWebsiteDataManager* data_manager =
+        webkit_website_data_manager_new("base-data-directory", data_dir.c_str(),
+                                        "base-cache-directory", cache_dir.c_str(), nullptr);
     web_context_ = webkit_web_context_new_with_website_data_manager(data_manager);
     g_object_unref(data_manager);
 
-    register_schemes(web_context_, context_.content, data_dir + "/" + std::string(kLocalFilesFolder));
+    register_schemes(web_context_, context_.content,
+                     data_dir + "/" + std::string(kLocalFilesFolder));
     g_signal_connect(web_context_, "initialize-notification-permissions",
                      G_CALLBACK(on_initialize_notification_permissions), nullptr);
 
     if (options_.automation) {
         webkit_web_context_set_automation_allowed(web_context_, TRUE);
-        g_signal_connect(web_context_, "automation-started", G_CALLBACK(on_automation_started), this);
+        g_signal_connect(web_context_, "automation-started", G_CALLBACK(on_automation_started),
+                         this);
         return;
     }
     create_window(std::string(kMainWindowLabel), app_page_uri());
 }
 
-WebKitWebView* Shell::create_view(bool controlled_by_automation, WebKitUserContentManager* manager) {
+WebKitWebView* Shell::create_view(bool controlled_by_automation,
+                                  WebKitUserContentManager* manager) {
     WebKitSettings* settings = webkit_settings_new();
     webkit_settings_set_enable_developer_extras(settings, FALSE);
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
     webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
     webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
-    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_,
-                                              "user-content-manager", manager, "settings", settings,
-                                              "is-controlled-by-automation", controlled_by_automation, nullptr));
+    auto* view = WEBKIT_WEB_VIEW(g_object_new(
+        WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_, "user-content-manager", manager,
+        "settings", settings, "is-controlled-by-automation", controlled_by_automation, nullptr));
     g_object_unref(settings);
     return view;
 }
@@ -117,10 +128,12 @@ HostWindow& Shell::create_window(const std::string& label, const std::string& ur
     gtk_window_set_resizable(GTK_WINDOW(window), TRUE);
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
 
-    auto record = std::make_unique<HostWindow>(HostWindow{id, label, GTK_WINDOW(window), view});
+    auto record = std::make_unique<HostWindow>(HostWindow{id, label, GTK_WINDOW(window), view, {}});
     HostWindow& result = *record;
     windows_.emplace(id, std::move(record));
-    g_object_set_data(G_OBJECT(window), "wenlo-window-id", GUINT_TO_POINTER(static_cast<guint>(id)));
+    g_object_set_data(G_OBJECT(window), kWindowIdKey, GSIZE_TO_POINTER(id));
+    g_object_set_data(G_OBJECT(view), kWindowIdKey, GSIZE_TO_POINTER(id));
+    g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), this);
     g_signal_connect(window, "delete-event", G_CALLBACK(on_delete_event), this);
     g_signal_connect(window, "destroy", G_CALLBACK(on_destroy), this);
 
@@ -144,12 +157,9 @@ HostWindow* Shell::find_window(const std::string& label) {
     return nullptr;
 }
 
-std::string Shell::current_uri(const HostWindow& window) {
-    const char* uri = webkit_web_view_get_uri(window.view);
-    return uri != nullptr ? uri : "";
+void Shell::destroy_window(HostWindow& window) {
+    gtk_widget_destroy(GTK_WIDGET(window.window));
 }
-
-void Shell::destroy_window(HostWindow& window) { gtk_widget_destroy(GTK_WIDGET(window.window)); }
 
 void Shell::forget(std::uint64_t id) {
     const auto it = windows_.find(id);
@@ -161,27 +171,40 @@ void Shell::forget(std::uint64_t id) {
     }
     windows_.erase(it);
     if (windows_.empty()) {
-        gtk_main_quit();  // the process ends when the last window has closed
+        gtk_main_quit(); // the process ends when the last window has closed
     }
 }
 
 gboolean Shell::on_delete_event(GtkWidget* widget, GdkEvent*, gpointer data) {
     // Every close request from the system becomes the page event; the window stays open.
     auto* shell = static_cast<Shell*>(data);
-    const auto id = GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(widget), "wenlo-window-id"));
+    const auto id = window_id_of(G_OBJECT(widget));
     if (HostWindow* window = shell->find_window(id); window != nullptr && window->view != nullptr) {
-        webkit_web_view_evaluate_javascript(window->view, "window.dispatchEvent(new Event(\"kelda-close-request\"));",
-                                            -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+        webkit_web_view_evaluate_javascript(
+            window->view, "window.dispatchEvent(new Event(\"kelda-close-request\"));", -1, nullptr,
+            nullptr, nullptr, nullptr, nullptr);
     }
     return TRUE;
 }
 
 void Shell::on_destroy(GtkWidget* widget, gpointer data) {
     auto* shell = static_cast<Shell*>(data);
-    shell->forget(GPOINTER_TO_UINT(g_object_get_data(G_OBJECT(widget), "wenlo-window-id")));
+    shell->forget(window_id_of(G_OBJECT(widget)));
 }
 
-void Shell::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+void Shell::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+    auto* shell = static_cast<Shell*>(data);
+    if (event != WEBKIT_LOAD_COMMITTED) {
+        return;
+    }
+    if (HostWindow* window = shell->find_window(window_id_of(G_OBJECT(view))); window != nullptr) {
+        const char* uri = webkit_web_view_get_uri(view);
+        window->committed_uri = uri != nullptr ? uri : "";
+    }
+}
+
+void Shell::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session,
+                                  gpointer data) {
     auto* shell = static_cast<Shell*>(data);
     const AppConfig& config = *shell->context_.config;
     WebKitApplicationInfo* info = webkit_application_info_new();
@@ -204,4 +227,4 @@ WebKitWebView* Shell::on_automation_create_view(WebKitAutomationSession*, gpoint
     return shell->create_window(label, shell->app_page_uri()).view;
 }
 
-}  // namespace wenlo::host
+} // namespace wenlo::host

@@ -20,10 +20,14 @@ struct HostWindow {
     std::string label;
     GtkWindow* window;
     WebKitWebView* view;
+    // The URL of the document the view has committed to. Unlike the view's URI, it does not move
+    // to a new address before that page has replaced the old one, so a page cannot borrow the
+    // origin of the page it is navigating to.
+    std::string committed_uri;
 };
 
 struct ShellOptions {
-    bool automation = false;  // driven by WebKitWebDriver: views are automation-controlled
+    bool automation = false; // driven by WebKitWebDriver: views are automation-controlled
 };
 
 class Shell {
@@ -42,8 +46,8 @@ public:
 
     HostWindow* find_window(std::uint64_t id);
     HostWindow* find_window(const std::string& label);
-    // The URI that the web view currently shows (empty when none).
-    static std::string current_uri(const HostWindow& window);
+    // The URL of the page the window currently shows (empty before the first page).
+    static const std::string& current_uri(const HostWindow& window) { return window.committed_uri; }
 
     // Destroys a window at once, without a close request.
     void destroy_window(HostWindow& window);
@@ -56,10 +60,12 @@ public:
 private:
     WebKitWebView* create_view(bool controlled_by_automation, WebKitUserContentManager* manager);
     void forget(std::uint64_t id);
+    static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data);
     static gboolean on_delete_event(GtkWidget* widget, GdkEvent*, gpointer data);
     static void on_destroy(GtkWidget* widget, gpointer data);
     static WebKitWebView* on_automation_create_view(WebKitAutomationSession*, gpointer data);
-    static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data);
+    static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session,
+                                      gpointer data);
 
     AppContext context_;
     ShellOptions options_;
@@ -71,4 +77,4 @@ private:
     NoteWindows notes_;
 };
 
-}  // namespace wenlo::host
+} // namespace wenlo::host

@@ -15,25 +15,38 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
     }
 }
 
-}  // namespace
+} // namespace
 
 std::string js_string_literal(std::string_view text) {
     std::string out = "\"";
     for (std::size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '<': out += "\\u003c"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '<':
+            out += "\\u003c";
+            break;
         default:
             if (c < 0x20) {
                 char escaped[8];
                 std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
                 out += escaped;
-            } else if (c == 0xE2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
+            } else if (c == 0xE2 && i + 2 < text.size() &&
+                       static_cast<unsigned char>(text[i + 1]) == 0x80 &&
                        (static_cast<unsigned char>(text[i + 2]) == 0xA8 ||
                         static_cast<unsigned char>(text[i + 2]) == 0xA9)) {
                 out += static_cast<unsigned char>(text[i + 2]) == 0xA8 ? "\\u2028" : "\\u2029";
@@ -57,14 +70,17 @@ std::string bridge_script() {
 std::string titlebar_startup_script(std::string_view product_name) {
     const std::string app_protocol = js_string_literal(std::string(kAppScheme) + ":");
     const std::string local_host = js_string_literal(kLocalHost);
-    const std::string web_host = js_string_literal(std::string(kAppScheme) + "." + std::string(kLocalHost));
+    const std::string web_host =
+        js_string_literal(std::string(kAppScheme) + "." + std::string(kLocalHost));
     std::string script;
     script += "(function () {\n";
     script += "  \"use strict\";\n";
     script += "  if (window.top !== window.self) return;\n";
     script += "  var loc = window.location;\n";
-    script += "  var onAppOrigin = (loc.protocol === " + app_protocol + " && loc.hostname === " + local_host +
-              ") ||\n      ((loc.protocol === \"http:\" || loc.protocol === \"https:\") && loc.hostname === " +
+    script += "  var onAppOrigin = (loc.protocol === " + app_protocol +
+              " && loc.hostname === " + local_host +
+              ") ||\n      ((loc.protocol === \"http:\" || loc.protocol === \"https:\") && "
+              "loc.hostname === " +
               web_host + ");\n";
     script += "  if (!onAppOrigin) return;\n";
     script += "  var bridge = window[" + js_string_literal(kBridgeGlobal) + "];\n";
@@ -75,9 +91,11 @@ std::string titlebar_startup_script(std::string_view product_name) {
     script += "      return Promise.resolve(undefined);\n";
     script += "    }\n";
     script += "    if (!bridge) return Promise.reject(\"The desktop host bridge is missing\");\n";
-    script += "    return bridge.invoke(" + js_string_literal(kWindowCommand) + ", { action: action });\n";
+    script += "    return bridge.invoke(" + js_string_literal(kWindowCommand) +
+              ", { action: action });\n";
     script += "  };\n";
-    script += "  var mount = function () { mountKeldaTitlebar(" + js_string_literal(product_name) + ", invoke); };\n";
+    script += "  var mount = function () { mountKeldaTitlebar(" + js_string_literal(product_name) +
+              ", invoke); };\n";
     script += "  if (document.readyState === \"loading\") {\n";
     script += "    document.addEventListener(\"DOMContentLoaded\", mount, { once: true });\n";
     script += "  } else {\n";
@@ -87,4 +105,4 @@ std::string titlebar_startup_script(std::string_view product_name) {
     return script;
 }
 
-}  // namespace wenlo::host
+} // namespace wenlo::host

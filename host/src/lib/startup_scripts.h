@@ -19,4 +19,4 @@ std::string bridge_script();
 // other action goes to `kelda_window` through the bridge.
 std::string titlebar_startup_script(std::string_view product_name);
 
-}  // namespace wenlo::host
+} // namespace wenlo::host

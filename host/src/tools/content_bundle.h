@@ -10,7 +10,7 @@
 namespace wenlo::host::tools {
 
 struct SourceFile {
-    std::string path;  // absolute within the content, "/assets/x.js"
+    std::string path; // absolute within the content, "/assets/x.js"
     std::string data;
 };
 
@@ -22,8 +22,8 @@ struct BundleEntry {
 };
 
 struct Bundle {
-    std::vector<BundleEntry> entries;  // sorted by path
-    std::string blob;                  // the compressed files, one after another
+    std::vector<BundleEntry> entries; // sorted by path
+    std::string blob;                 // the compressed files, one after another
 };
 
 // Every regular file under `folder`, sorted by path. Throws std::runtime_error on a read failure.
@@ -35,4 +35,4 @@ Bundle build_bundle(std::vector<SourceFile> files, int quality = 11);
 // The C++ source defining wenlo::host::embedded_content() over `blob_file` (embedded with .incbin).
 std::string bundle_source(const Bundle& bundle, const std::filesystem::path& blob_file);
 
-}  // namespace wenlo::host::tools
+} // namespace wenlo::host::tools

@@ -28,7 +28,7 @@ void write_if_changed(const std::filesystem::path& path, const std::string& data
     }
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 4) {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "lib/actions.h"
+#include "lib/glib_data.h"
 #include "lib/labels.h"
 #include "lib/origins.h"
 #include "lib/shell.h"
@@ -19,12 +20,17 @@ struct Request {
     CommandReply reply;
 };
 
+struct ClosingWindow {
+    Shell* shell;
+    std::uint64_t id;
+};
+
 // Per-window queue, attached to the GtkWindow and freed with it.
 struct FrameQueue {
     Shell* shell;
     std::uint64_t window_id;
-    std::deque<Request> waiting;
-    std::optional<Request> in_flight;  // a maximise or restore awaiting the window system
+    std::deque<Request> waiting{};
+    std::optional<Request> in_flight{}; // a maximise or restore awaiting the window system
     bool expect_maximized = false;
     guint timeout = 0;
     gulong state_handler = 0;
@@ -36,14 +42,22 @@ std::string maximized_reply(GtkWindow* window) {
 
 std::optional<GdkWindowEdge> gdk_edge(ResizeEdge edge) {
     switch (edge) {
-    case ResizeEdge::North: return GDK_WINDOW_EDGE_NORTH;
-    case ResizeEdge::South: return GDK_WINDOW_EDGE_SOUTH;
-    case ResizeEdge::East: return GDK_WINDOW_EDGE_EAST;
-    case ResizeEdge::West: return GDK_WINDOW_EDGE_WEST;
-    case ResizeEdge::NorthEast: return GDK_WINDOW_EDGE_NORTH_EAST;
-    case ResizeEdge::NorthWest: return GDK_WINDOW_EDGE_NORTH_WEST;
-    case ResizeEdge::SouthEast: return GDK_WINDOW_EDGE_SOUTH_EAST;
-    case ResizeEdge::SouthWest: return GDK_WINDOW_EDGE_SOUTH_WEST;
+    case ResizeEdge::North:
+        return GDK_WINDOW_EDGE_NORTH;
+    case ResizeEdge::South:
+        return GDK_WINDOW_EDGE_SOUTH;
+    case ResizeEdge::East:
+        return GDK_WINDOW_EDGE_EAST;
+    case ResizeEdge::West:
+        return GDK_WINDOW_EDGE_WEST;
+    case ResizeEdge::NorthEast:
+        return GDK_WINDOW_EDGE_NORTH_EAST;
+    case ResizeEdge::NorthWest:
+        return GDK_WINDOW_EDGE_NORTH_WEST;
+    case ResizeEdge::SouthEast:
+        return GDK_WINDOW_EDGE_SOUTH_EAST;
+    case ResizeEdge::SouthWest:
+        return GDK_WINDOW_EDGE_SOUTH_WEST;
     }
     return std::nullopt;
 }
@@ -89,7 +103,8 @@ gboolean on_state_timeout(gpointer data) {
 
 gboolean on_window_state(GtkWidget* widget, GdkEventWindowState*, gpointer data) {
     auto* queue = static_cast<FrameQueue*>(data);
-    if (queue->in_flight && gtk_window_is_maximized(GTK_WINDOW(widget)) == queue->expect_maximized) {
+    if (queue->in_flight &&
+        gtk_window_is_maximized(GTK_WINDOW(widget)) == queue->expect_maximized) {
         finish_in_flight(*queue);
     }
     return FALSE;
@@ -99,8 +114,11 @@ gboolean on_window_state(GtkWidget* widget, GdkEventWindowState*, gpointer data)
 bool carry_out(FrameQueue& queue, HostWindow& window, Request& request) {
     GtkWindow* gtk_window = window.window;
     switch (request.action) {
-    case WindowAction::State: break;
-    case WindowAction::Minimize: gtk_window_iconify(gtk_window); break;
+    case WindowAction::State:
+        break;
+    case WindowAction::Minimize:
+        gtk_window_iconify(gtk_window);
+        break;
     case WindowAction::ToggleMaximize:
         queue.expect_maximized = !gtk_window_is_maximized(gtk_window);
         if (queue.expect_maximized) {
@@ -117,14 +135,14 @@ bool carry_out(FrameQueue& queue, HostWindow& window, Request& request) {
         g_idle_add_full(
             G_PRIORITY_HIGH_IDLE,
             [](gpointer data) -> gboolean {
-                auto* target = static_cast<std::pair<Shell*, std::uint64_t>*>(data);
-                if (HostWindow* closing = target->first->find_window(target->second); closing != nullptr) {
-                    target->first->destroy_window(*closing);
+                const auto* target = static_cast<ClosingWindow*>(data);
+                if (HostWindow* closing = target->shell->find_window(target->id);
+                    closing != nullptr) {
+                    target->shell->destroy_window(*closing);
                 }
                 return G_SOURCE_REMOVE;
             },
-            new std::pair<Shell*, std::uint64_t>(shell, id),
-            [](gpointer data) { delete static_cast<std::pair<Shell*, std::uint64_t>*>(data); });
+            glib_data<ClosingWindow>(shell, id), destroy_glib_data<ClosingWindow>);
         return true;
     }
     case WindowAction::Drag: {
@@ -133,8 +151,8 @@ bool carry_out(FrameQueue& queue, HostWindow& window, Request& request) {
             request.reply.error("No pointer device is available to move the window");
             return true;
         }
-        gtk_window_begin_move_drag(gtk_window, GDK_BUTTON_PRIMARY, position->first, position->second,
-                                   GDK_CURRENT_TIME);
+        gtk_window_begin_move_drag(gtk_window, GDK_BUTTON_PRIMARY, position->first,
+                                   position->second, GDK_CURRENT_TIME);
         break;
     }
     default: {
@@ -144,8 +162,8 @@ bool carry_out(FrameQueue& queue, HostWindow& window, Request& request) {
             request.reply.error("No pointer device is available to resize the window");
             return true;
         }
-        gtk_window_begin_resize_drag(gtk_window, *edge, GDK_BUTTON_PRIMARY, position->first, position->second,
-                                     GDK_CURRENT_TIME);
+        gtk_window_begin_resize_drag(gtk_window, *edge, GDK_BUTTON_PRIMARY, position->first,
+                                     position->second, GDK_CURRENT_TIME);
         break;
     }
     }
@@ -165,7 +183,7 @@ void process(FrameQueue& queue) {
         if (!carry_out(queue, *window, request)) {
             queue.in_flight.emplace(std::move(request));
             if (gtk_window_is_maximized(window->window) == queue.expect_maximized) {
-                finish_in_flight(queue);  // already there (or the window system was quick)
+                finish_in_flight(queue); // already there (or the window system was quick)
                 return;
             }
             queue.timeout = g_timeout_add(kStateChangeTimeoutMs, on_state_timeout, &queue);
@@ -174,11 +192,12 @@ void process(FrameQueue& queue) {
 }
 
 void free_queue(gpointer data) {
+    // Pending replies are dropped: their page is gone with the window.
     auto* queue = static_cast<FrameQueue*>(data);
     if (queue->timeout != 0) {
         g_source_remove(queue->timeout);
     }
-    delete queue;  // pending replies are dropped: their page is gone with the window
+    destroy_glib_data<FrameQueue>(queue);
 }
 
 FrameQueue& frame_queue(Shell& shell, HostWindow& window) {
@@ -186,22 +205,24 @@ FrameQueue& frame_queue(Shell& shell, HostWindow& window) {
     if (auto* queue = static_cast<FrameQueue*>(g_object_get_data(G_OBJECT(window.window), kKey))) {
         return *queue;
     }
-    auto* queue = new FrameQueue{&shell, window.id, {}, std::nullopt};
-    queue->state_handler =
-        g_signal_connect_after(window.window, "window-state-event", G_CALLBACK(on_window_state), queue);
+    auto* queue = static_cast<FrameQueue*>(glib_data<FrameQueue>(&shell, window.id));
+    queue->state_handler = g_signal_connect_after(window.window, "window-state-event",
+                                                  G_CALLBACK(on_window_state), queue);
     g_object_set_data_full(G_OBJECT(window.window), kKey, queue, free_queue);
     return *queue;
 }
 
-}  // namespace
+} // namespace
 
-void handle_window_command(Shell& shell, HostWindow& caller, const boost::json::value& args, CommandReply reply) {
+void handle_window_command(Shell& shell, HostWindow& caller, const boost::json::value& args,
+                           CommandReply reply) {
     auto action = decode_window_args(args);
     if (!action) {
         reply.error(action.error);
         return;
     }
-    if (!is_local_app_window_label(caller.label) || !is_application_origin(Shell::current_uri(caller))) {
+    if (!is_local_app_window_label(caller.label) ||
+        !is_application_origin(Shell::current_uri(caller))) {
         reply.error(kFrameRefusal);
         return;
     }
@@ -210,4 +231,4 @@ void handle_window_command(Shell& shell, HostWindow& caller, const boost::json::
     process(queue);
 }
 
-}  // namespace wenlo::host
+} // namespace wenlo::host
