@@ -21,6 +21,7 @@ import { applyTheme, theme, themeOf } from "./theme";
 
 const IDLE_LOCK_MS = 300000;
 const CLOCK_REFRESH_MS = 15000;
+const PROTECTION_PROMPT = "Turn on password protection";
 const CLOSE_FAILED = "Could not save before closing. Your draft is still open.";
 
 export interface ShellOptions {
@@ -240,18 +241,18 @@ export class ShellController {
       await this.lock();
       return;
     }
+    const passphrase = await requestPassphrase(PROTECTION_PROMPT);
+    if (passphrase === null) return;
     try {
-      await this.turnProtectionOn();
+      await this.turnProtectionOn(passphrase);
     } catch (error) {
       this.error.value =
         error instanceof Error && error.message ? error.message : "Could not turn on password protection. Your space is still open.";
     }
   }
 
-  /** Asks for a new passphrase and protects the vault with it; ends by locking. */
-  private async turnProtectionOn(): Promise<void> {
-    const passphrase = await requestPassphrase("Turn on password protection");
-    if (passphrase === null) return;
+  /** Protects the vault with a new passphrase; ends by locking every window. */
+  private async turnProtectionOn(passphrase: string): Promise<void> {
     const vault = this.vault as Vault;
     this.busy.value = true;
     try {
@@ -268,9 +269,11 @@ export class ShellController {
     const vault = this.vault;
     if (!vault || this.protectionBusy.value) return;
     this.protectionMessage.value = "";
+    const passphrase = on ? await requestPassphrase(PROTECTION_PROMPT) : null;
+    if (on && passphrase === null) return;
     this.protectionBusy.value = true;
     try {
-      if (on) await this.turnProtectionOn();
+      if (passphrase !== null) await this.turnProtectionOn(passphrase);
       else await vault.turnProtectionOff(() => this.saveAll());
     } catch (error) {
       this.protectionMessage.value =
