@@ -47,7 +47,7 @@ TEST(AppConfig, IsFixed) {
     EXPECT_EQ(config.entry_page, "index.html");
     EXPECT_TRUE(config.content_policy.starts_with(
         "default-src 'none'; script-src 'self' 'wasm-unsafe-eval';"));
-    EXPECT_NE(config.content_policy.find("connect-src wenlo-ipc: http://wenlo-ipc.localhost;"),
+    EXPECT_NE(config.content_policy.find("connect-src wenlo-ipc:;"),
               std::string::npos);
     EXPECT_EQ(config.content_policy.find('\n'), std::string_view::npos);
 }
