@@ -6,6 +6,7 @@ import type { StoreSnapshot } from "./storeSnapshot";
 import type { BackendStatus } from "./appState";
 import { asOpError, OpError, unwrapAnswer } from "./opError";
 import { TaskQueue } from "./taskQueue";
+import { createStorageChannel, registerStorageChannel, type ActivityEntry } from "./storageChannel";
 import type { CoreSession, OpCall, OpResult } from "./writeTypes";
 import type { VaultAccess } from "../vault/vault";
 
@@ -103,10 +104,14 @@ export function createLocalBackend(options: LocalBackendOptions): LocalBackend {
     });
   }
 
-  /** Stores a snapshot text the core has built and validated, then tells the other windows. */
-  async function persist(snapshotText: string, savedPrefs: Record<string, unknown>): Promise<void> {
+  /** Stores a snapshot text the core has built and validated. */
+  async function persist(snapshotText: string): Promise<void> {
     if (closed) throw LOCKED();
     await save(snapshotText);
+  }
+
+  /** After a save: the shell refreshes what it keeps, and the other windows hear of it. */
+  function announce(savedPrefs: Record<string, unknown>): void {
     loaded(savedPrefs, false);
     try {
       access?.changed();
@@ -117,15 +122,17 @@ export function createLocalBackend(options: LocalBackendOptions): LocalBackend {
 
   async function commit(call: OpCall): Promise<OpResult> {
     const prepared = unwrapAnswer<Prepared>(core.prepare(call));
-    if (typeof prepared.snapshotText === "string") {
+    const saving = typeof prepared.snapshotText === "string";
+    if (saving) {
       try {
-        await persist(prepared.snapshotText, prefs);
+        await persist(prepared.snapshotText as string);
       } catch (error) {
         core.call("discard", {});
         throw error;
       }
     }
     unwrapAnswer(core.call("accept", {}));
+    if (saving) announce(prefs);
     const result = prepared.result;
     if (result.undoable) {
       journal.delete(result.txId);
@@ -135,10 +142,37 @@ export function createLocalBackend(options: LocalBackendOptions): LocalBackend {
     return result;
   }
 
+  /** Persists the live snapshot changed by `change` (no operation, no batch) and makes it live. */
+  async function rewrite(change: (snapshot: StoreSnapshot) => StoreSnapshot, beforeSave?: () => void): Promise<void> {
+    if (closed) throw LOCKED();
+    const snapshot = change(liveSnapshot());
+    beforeSave?.();
+    unwrapAnswer(core.call("validateSnapshot", { snapshot }));
+    await persist(JSON.stringify(snapshot));
+    unwrapAnswer(core.call("open", { snapshot, kind }));
+    announce(snapshot.prefs ?? prefs);
+  }
+
+  const channel = createStorageChannel({
+    read() {
+      const { recs, bodies, meta, activity } = liveSnapshot();
+      return {
+        recs: Array.isArray(recs) ? recs : [],
+        bodies: Array.isArray(bodies) ? bodies : [],
+        meta,
+        activity: Array.isArray(activity) ? (activity as ActivityEntry[]) : [],
+      };
+    },
+    setMeta: (fields, beforeSave) => queued(() => rewrite((snapshot) => ({ ...snapshot, meta: { ...snapshot.meta, ...fields } }), beforeSave)),
+  });
+
   const backend: Backend = {
     kind: "local",
     status,
-    init: () => ({ activity: { count: activityCount } }),
+    init() {
+      registerStorageChannel(channel);
+      return { activity: { count: activityCount } };
+    },
     async submit(call, context) {
       try {
         return await queued(async (): Promise<SubmissionOutcome> => {
@@ -168,7 +202,6 @@ export function createLocalBackend(options: LocalBackendOptions): LocalBackend {
     savePrefs(next, base = prefs) {
       const keys = changedKeys(base, next);
       return queued(async () => {
-        if (closed) throw LOCKED();
         let written: Record<string, unknown>;
         if (access?.enabled) {
           written = { ...prefs };
@@ -179,10 +212,7 @@ export function createLocalBackend(options: LocalBackendOptions): LocalBackend {
         } else {
           written = structuredClone(next);
         }
-        const snapshot = { ...liveSnapshot(), prefs: written };
-        unwrapAnswer(core.call("validateSnapshot", { snapshot }));
-        await persist(JSON.stringify(snapshot), written);
-        unwrapAnswer(core.call("open", { snapshot, kind }));
+        await rewrite((snapshot) => ({ ...snapshot, prefs: written }));
         prefs = written;
       });
     },
@@ -190,6 +220,7 @@ export function createLocalBackend(options: LocalBackendOptions): LocalBackend {
     idle: () => queue.idle(),
     close() {
       closed = true;
+      registerStorageChannel(null);
       journal.clear();
       listeners.clear();
       status.value = { ...status.value, locked: true };

@@ -36,6 +36,21 @@ function shortcutActions(openSettings: () => void): Map<string, () => boolean | 
   return byCombo;
 }
 
+/** The Menu key, or Shift F10 without Ctrl or ⌘. */
+function isContextMenuRequest(event: KeyboardEvent): boolean {
+  if (event.ctrlKey || event.metaKey) return false;
+  return event.key === "ContextMenu" || (event.key === "F10" && event.shiftKey);
+}
+
+/** Opens the focused element's menu as a pointer's secondary button would. */
+function openContextMenu(element: Element | null): void {
+  if (!element) return;
+  const box = element.getBoundingClientRect();
+  element.dispatchEvent(
+    new MouseEvent("contextmenu", { bubbles: true, cancelable: true, clientX: box.left + 8, clientY: box.bottom - 4, button: 2 }),
+  );
+}
+
 export function Workspace({ shell, inert }: { shell: ShellController; inert: boolean }) {
   const settingsOpen = useMemo(() => signal(false), []);
   const router = useMemo(
@@ -65,6 +80,11 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
     });
     const onKey = (event: KeyboardEvent) => {
       if (inertNow.current || event.defaultPrevented || event.isComposing || event.key === "Dead" || event.key === "AltGraph" || keysCovered()) return;
+      if (isContextMenuRequest(event)) {
+        event.preventDefault();
+        openContextMenu(document.activeElement);
+        return;
+      }
       const action = actions.get(comboOf(event));
       if (action && action() !== false) {
         event.preventDefault();
