@@ -4,7 +4,6 @@ import "./shell/titlebar.css";
 import "./shell/app.css";
 import { App } from "./shell/App";
 import { ShellController } from "./shell/shellController";
-import { loadCore } from "./core/core";
 import { onWritePathLoadFailure } from "./core/actions";
 import { recoverFromChunkFailure } from "./shell/chunkRecovery";
 import { defineBuildFeatures } from "./shell/featureDefinitions";
@@ -14,6 +13,8 @@ import { interfaceRegistry } from "./shell/interfaceRegistry";
 defineBuildFeatures();
 registerInterfaceFeatures(interfaceRegistry);
 onWritePathLoadFailure(recoverFromChunkFailure);
+// The core is large; loading it apart lets the opening screen show at once.
+const loadCore = () => import("./core/core").then((core) => core.loadCore());
 const shell = new ShellController({ loadCore, reload: () => location.reload() });
 render(<App shell={shell} />, document.getElementById("app")!);
 void shell.start();
