@@ -14,7 +14,14 @@ defineBuildFeatures();
 registerInterfaceFeatures(interfaceRegistry);
 onWritePathLoadFailure(recoverFromChunkFailure);
 // The core is large; loading it apart lets the opening screen show at once.
-const loadCore = () => import("./core/core").then((core) => core.loadCore());
+const loadCore = () =>
+  import("./core/core").then(
+    (core) => core.loadCore(),
+    (error: unknown) => {
+      recoverFromChunkFailure();
+      throw error;
+    },
+  );
 const shell = new ShellController({ loadCore, reload: () => location.reload() });
 render(<App shell={shell} />, document.getElementById("app")!);
 void shell.start();
