@@ -1,7 +1,16 @@
-import { describe, expect, it } from "vitest";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { readClock } from "../../src/core/applicationClock";
 
 describe("readClock", () => {
+  // The device's own zone must not matter.
+  const deviceZone = process.env.TZ;
+  beforeAll(() => {
+    process.env.TZ = "Pacific/Auckland";
+  });
+  afterAll(() => {
+    process.env.TZ = deviceZone;
+  });
+
   it.each([
     ["winter, one hour ahead of UTC", Date.UTC(2024, 0, 15, 23, 30, 5, 250), "2024-01-16T00:30:05"],
     ["summer, two hours ahead", Date.UTC(2024, 6, 1, 10, 0, 0), "2024-07-01T12:00:00"],
