@@ -10,17 +10,12 @@
 namespace wenlo::api {
 namespace {
 
-std::string errorText(const std::string& code, const std::string& message,
-                      const std::optional<std::string>& field = {},
-                      const std::optional<std::string>& hint = {}) {
-    boost::json::object error{{"code", code}, {"message", message}};
-    if (field) {
-        error["field"] = *field;
-    }
-    if (hint) {
-        error["hint"] = *hint;
-    }
-    return store::toJson(boost::json::object{{"error", std::move(error)}});
+std::string errorText(const engine::OpError& error) {
+    return store::toJson(boost::json::object{{"error", errorJson(error)}});
+}
+
+std::string errorText(const std::string& code, const std::string& message) {
+    return errorText(engine::OpError(code, message));
 }
 
 }  // namespace
@@ -43,9 +38,9 @@ std::string call(Session& session, std::string_view method, std::string_view arg
         }
     }
     try {
-        return store::toJson(found->handler(session, args));
+        return found->handler(session, args).text();
     } catch (const engine::OpError& error) {
-        return errorText(error.code(), error.what(), error.field(), error.hint());
+        return errorText(error);
     } catch (const std::bad_alloc&) {
         return errorText("invalid", "Out of memory");
     } catch (const std::exception& error) {

@@ -4,6 +4,8 @@
 
 namespace wenlo::api {
 
+std::string Answer::text() const { return raw_ ? *raw_ : boost::json::serialize(value_); }
+
 void MethodTable::add(std::string name, std::string arguments, Handler handler) {
     if (find(name)) {
         throw std::logic_error("registry: method " + name + " defined twice");

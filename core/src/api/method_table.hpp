@@ -4,6 +4,7 @@
 #include <boost/json.hpp>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +14,25 @@ namespace wenlo::api {
 class Session;
 
 using Args = boost::json::object;
-using Handler = std::function<boost::json::value(Session& session, const Args& args)>;
+
+// JSON text made elsewhere (a whole snapshot), passed through without parsing it again.
+struct RawJson {
+    std::string text;
+};
+
+// What a method answers: a JSON value, or JSON text made already.
+class Answer {
+public:
+    Answer(boost::json::value value) : value_(std::move(value)) {}
+    Answer(RawJson raw) : raw_(std::move(raw.text)) {}
+    std::string text() const;
+
+private:
+    boost::json::value value_;
+    std::optional<std::string> raw_;
+};
+
+using Handler = std::function<Answer(Session& session, const Args& args)>;
 
 struct Method {
     std::string name;

@@ -47,6 +47,13 @@ std::optional<double> numberOf(const json::value& value) {
     }
 }
 
+json::value numberValue(double number) {
+    if (std::isfinite(number) && std::floor(number) == number && std::fabs(number) < 9e15) {
+        return json::value(std::int64_t(number));
+    }
+    return json::value(number);
+}
+
 bool isWholeNumber(const json::value& value) {
     auto number = numberOf(value);
     return number && std::isfinite(*number) && std::floor(*number) == *number;
@@ -74,19 +81,22 @@ bool sameValue(const json::value& a, const json::value& b) {
         return true;
     }
     if (const auto* objectA = a.if_object()) {
-        const auto& objectB = b.get_object();
-        if (objectA->size() != objectB.size()) {
-            return false;
-        }
-        for (const auto& [key, value] : *objectA) {
-            const json::value* other = objectB.if_contains(key);
-            if (!other || !sameValue(value, *other)) {
-                return false;
-            }
-        }
-        return true;
+        return sameValue(*objectA, b.get_object());
     }
     return a == b;
+}
+
+bool sameValue(const json::object& a, const json::object& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (const auto& [key, value] : a) {
+        const json::value* other = b.if_contains(key);
+        if (!other || !sameValue(value, *other)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace wenlo::store

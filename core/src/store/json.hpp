@@ -30,8 +30,12 @@ std::optional<double> numberOf(const json::value& value);
 // Whether a value is a whole number (of any JSON number representation).
 bool isWholeNumber(const json::value& value);
 
+// A number as JSON: whole numbers as integers (so 2 stays "2", not "2E0").
+json::value numberValue(double number);
+
 // Value equality of records: lists element by element, objects key by key (order ignored),
 // numbers by value.
 bool sameValue(const json::value& a, const json::value& b);
+bool sameValue(const json::object& a, const json::object& b);
 
 }  // namespace wenlo::store

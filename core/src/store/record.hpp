@@ -1,0 +1,60 @@
+#pragma once
+// Records and bodies as the store holds them: immutable once made, shared between states, and
+// each with its JSON text cached so that unchanged ones are never serialised twice.
+
+#include "store/json.hpp"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace wenlo::store {
+
+class Record {
+public:
+    explicit Record(json::object value);
+
+    const json::object& value() const { return value_; }
+    const std::string& id() const { return id_; }
+    const std::string& type() const { return type_; }
+    // The member, or nullptr.
+    const json::value* get(std::string_view key) const { return member(value_, key); }
+    // The member as a string, or empty.
+    std::string_view text(std::string_view key) const;
+    // The member as an object, or nullptr.
+    const json::object* object(std::string_view key) const { return objectMember(value_, key); }
+    // The compact JSON text of the record, made once.
+    const std::string& json() const;
+
+private:
+    json::object value_;
+    std::string id_;
+    std::string type_;
+    mutable std::optional<std::string> json_;
+};
+
+using RecordPtr = std::shared_ptr<const Record>;
+
+RecordPtr makeRecord(json::object value);
+
+class Body {
+public:
+    explicit Body(std::string text) : text_(std::move(text)) {}
+
+    const std::string& text() const { return text_; }
+    // The Git blob SHA-1 of the text, computed once.
+    const std::string& tag() const;
+    // The text as a JSON string literal, made once.
+    const std::string& json() const;
+
+private:
+    std::string text_;
+    mutable std::optional<std::string> tag_;
+    mutable std::optional<std::string> json_;
+};
+
+using BodyPtr = std::shared_ptr<const Body>;
+
+BodyPtr makeBody(std::string text);
+
+}  // namespace wenlo::store

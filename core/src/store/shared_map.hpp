@@ -1,0 +1,75 @@
+#pragma once
+// A map from text keys that new versions share with old ones: the entries live in 256 buckets
+// held by shared pointers, and a change copies only the bucket it touches. States of the store
+// are made from it, so a commit copies a few hundred entries, not twenty thousand.
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace wenlo::store {
+
+template <class Value> class SharedMap {
+public:
+    SharedMap() {
+        for (auto& bucket : buckets_) {
+            bucket = emptyBucket();
+        }
+    }
+
+    const Value* find(const std::string& key) const {
+        const Bucket& bucket = *buckets_[indexOf(key)];
+        auto found = bucket.find(key);
+        return found == bucket.end() ? nullptr : &found->second;
+    }
+
+    bool contains(const std::string& key) const { return find(key) != nullptr; }
+
+    void set(const std::string& key, Value value) {
+        auto copy = std::make_shared<Bucket>(*buckets_[indexOf(key)]);
+        size_ += copy->insert_or_assign(key, std::move(value)).second ? 1 : 0;
+        buckets_[indexOf(key)] = std::move(copy);
+    }
+
+    void erase(const std::string& key) {
+        const Bucket& bucket = *buckets_[indexOf(key)];
+        if (bucket.find(key) == bucket.end()) {
+            return;
+        }
+        auto copy = std::make_shared<Bucket>(bucket);
+        copy->erase(key);
+        --size_;
+        buckets_[indexOf(key)] = std::move(copy);
+    }
+
+    std::size_t size() const { return size_; }
+
+    // Visits every entry (in no particular order).
+    template <class Visit> void forEach(Visit&& visit) const {
+        for (const auto& bucket : buckets_) {
+            for (const auto& [key, value] : *bucket) {
+                visit(key, value);
+            }
+        }
+    }
+
+private:
+    using Bucket = std::unordered_map<std::string, Value>;
+    static constexpr std::size_t kBuckets = 256;
+
+    static std::shared_ptr<const Bucket> emptyBucket() {
+        static const auto empty = std::make_shared<const Bucket>();
+        return empty;
+    }
+
+    static std::size_t indexOf(const std::string& key) {
+        return std::hash<std::string>{}(key) % kBuckets;
+    }
+
+    std::array<std::shared_ptr<const Bucket>, kBuckets> buckets_;
+    std::size_t size_ = 0;
+};
+
+}  // namespace wenlo::store

@@ -1,0 +1,462 @@
+#include "store/store_state.hpp"
+
+#include "store/ids.hpp"
+#include "store/names.hpp"
+#include "store/record_types.hpp"
+#include "text/text_services.hpp"
+
+#include <atomic>
+#include <mutex>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace wenlo::store {
+
+namespace {
+
+std::uint64_t nextEpoch() {
+    static std::atomic<std::uint64_t> epoch{0};
+    return ++epoch;
+}
+
+const std::vector<RecordPtr>& noRecords() {
+    static const std::vector<RecordPtr> empty;
+    return empty;
+}
+
+// The string values at a dotted path; `many` paths may pass through lists.
+void valuesAt(const json::value& value, std::string_view path, std::vector<std::string>& out) {
+    if (const auto* list = value.if_array()) {
+        for (const auto& entry : *list) {
+            valuesAt(entry, path, out);
+        }
+        return;
+    }
+    if (path.empty()) {
+        if (const auto* text = value.if_string()) {
+            out.emplace_back(*text);
+        }
+        return;
+    }
+    const auto* object = value.if_object();
+    if (!object) {
+        return;
+    }
+    std::size_t dot = path.find('.');
+    const json::value* next = member(*object, path.substr(0, dot));
+    if (next) {
+        valuesAt(*next, dot == std::string_view::npos ? std::string_view() : path.substr(dot + 1),
+                 out);
+    }
+}
+
+}  // namespace
+
+struct StoreState::Indexes {
+    std::once_flag aliasesOnce, typesOnce, childrenOnce, rolesOnce, facetsOnce, inboundOnce,
+        slugsOnce;
+    std::unordered_map<std::string, std::string> aliases;  // listed id → record id
+    std::unordered_map<std::string, std::vector<RecordPtr>> byType;
+    std::unordered_map<std::string, std::vector<RecordPtr>> children;
+    std::unordered_map<std::string, RecordPtr> folderByRole;
+    std::unordered_map<std::string, std::vector<RecordPtr>> byFacet;
+    std::unordered_map<std::string, std::vector<InboundRef>> inbound;
+    std::unordered_map<std::string, RecordPtr> itemBySlug;
+};
+
+StoreState::StoreState(const StoreState& other)
+    : recs(other.recs), bodies(other.bodies), rev(other.rev), epoch(other.epoch),
+      typeChanges(other.typeChanges) {}
+
+const StoreState::Indexes& StoreState::indexes() const {
+    if (!indexes_) {
+        indexes_ = std::make_shared<Indexes>();
+    }
+    return *indexes_;
+}
+
+RecordPtr StoreState::record(const std::string& id) const {
+    const RecordPtr* found = recs.find(id);
+    return found ? *found : nullptr;
+}
+
+RecordPtr StoreState::resolve(const std::string& id) const {
+    if (RecordPtr exact = record(id)) {
+        return exact;
+    }
+    auto& index = const_cast<Indexes&>(indexes());
+    std::call_once(index.aliasesOnce, [&] {
+        recs.forEach([&](const std::string& key, const RecordPtr& rec) {
+            if (const auto* ids = arrayMember(rec->value(), "ids")) {
+                for (const auto& alias : *ids) {
+                    if (const auto* text = alias.if_string()) {
+                        index.aliases.emplace(std::string(*text), key);
+                    }
+                }
+            }
+        });
+    });
+    auto found = index.aliases.find(id);
+    return found == index.aliases.end() ? nullptr : record(found->second);
+}
+
+std::optional<std::string> StoreState::bodyText(const std::string& id) const {
+    const BodyPtr* found = bodies.find(id);
+    if (!found) {
+        return std::nullopt;
+    }
+    return (*found)->text();
+}
+
+const std::vector<RecordPtr>& StoreState::ofType(const std::string& type) const {
+    auto& index = const_cast<Indexes&>(indexes());
+    std::call_once(index.typesOnce, [&] {
+        recs.forEach([&](const std::string&, const RecordPtr& rec) {
+            index.byType[rec->type()].push_back(rec);
+        });
+    });
+    auto found = index.byType.find(type);
+    return found == index.byType.end() ? noRecords() : found->second;
+}
+
+const std::vector<RecordPtr>& StoreState::childrenOf(const std::string& folderId) const {
+    auto& index = const_cast<Indexes&>(indexes());
+    std::call_once(index.childrenOnce, [&] {
+        recs.forEach([&](const std::string&, const RecordPtr& rec) {
+            const json::value* parent = nullptr;
+            if (rec->type() == "folder") {
+                parent = rec->get("parent");
+            } else if (rec->type() == "item") {
+                if (const auto* body = rec->object("body")) {
+                    parent = member(*body, "folder");
+                }
+            } else {
+                parent = rec->get("folder");
+            }
+            if (!parent) {
+                return;
+            }
+            std::string key = parent->is_string() ? std::string(parent->get_string()) : "";
+            index.children[key].push_back(rec);
+        });
+    });
+    auto found = index.children.find(folderId);
+    return found == index.children.end() ? noRecords() : found->second;
+}
+
+RecordPtr StoreState::folderOfRole(const std::string& role) const {
+    auto& index = const_cast<Indexes&>(indexes());
+    std::call_once(index.rolesOnce, [&] {
+        for (const auto& folder : ofType("folder")) {
+            auto folderRole = folder->text("role");
+            if (!folderRole.empty()) {
+                index.folderByRole.emplace(std::string(folderRole), folder);
+            }
+        }
+    });
+    auto found = index.folderByRole.find(role);
+    return found == index.folderByRole.end() ? nullptr : found->second;
+}
+
+RecordPtr StoreState::homeFolder(const std::string& type) const {
+    const RecordType* entry = recordType(type);
+    return entry && !entry->homeRole.empty() ? folderOfRole(entry->homeRole) : nullptr;
+}
+
+const std::vector<RecordPtr>& StoreState::withFacet(const std::string& facet) const {
+    auto& index = const_cast<Indexes&>(indexes());
+    std::call_once(index.facetsOnce, [&] {
+        for (const auto& item : ofType("item")) {
+            for (const char* name : {"task", "time", "body", "links", "reminders"}) {
+                if (hasFacet(*item, name)) {
+                    index.byFacet[name].push_back(item);
+                }
+            }
+        }
+    });
+    auto found = index.byFacet.find(facet);
+    return found == index.byFacet.end() ? noRecords() : found->second;
+}
+
+const std::vector<InboundRef>& StoreState::inbound(const std::string& id) const {
+    auto& index = const_cast<Indexes&>(indexes());
+    std::call_once(index.inboundOnce, [&] {
+        for (const auto& rel : relations()) {
+            for (const auto& source : ofType(rel.from)) {
+                std::vector<std::string> targets;
+                valuesAt(json::value(source->value()), rel.field, targets);
+                std::set<std::string> seen;
+                for (const auto& target : targets) {
+                    RecordPtr resolved = resolve(target);
+                    std::string key = resolved ? resolved->id() : target;
+                    if (seen.insert(key).second) {
+                        index.inbound[key].push_back({source->id(), rel.key, rel.field});
+                    }
+                }
+            }
+        }
+    });
+    static const std::vector<InboundRef> none;
+    auto found = index.inbound.find(id);
+    return found == index.inbound.end() ? none : found->second;
+}
+
+RecordPtr StoreState::itemByNoteSlug(const std::string& slug) const {
+    auto& index = const_cast<Indexes&>(indexes());
+    std::call_once(index.slugsOnce, [&] {
+        for (const auto& item : ofType("item")) {
+            if (hasFacet(*item, "body")) {
+                index.itemBySlug.emplace(noteSlug(*item), item);
+            }
+        }
+    });
+    auto found = index.itemBySlug.find(slug);
+    return found == index.itemBySlug.end() ? nullptr : found->second;
+}
+
+std::vector<RecordPtr> StoreState::folderPath(const std::string& folderId) const {
+    std::vector<RecordPtr> path;
+    std::unordered_set<std::string> seen;
+    RecordPtr folder = record(folderId);
+    while (folder && seen.insert(folder->id()).second) {
+        path.insert(path.begin(), folder);
+        auto parent = folder->text("parent");
+        folder = parent.empty() ? nullptr : record(std::string(parent));
+    }
+    return path;
+}
+
+std::string StoreState::cacheKey(const std::vector<std::string>& types) const {
+    std::string key = std::to_string(epoch) + ":";
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        auto found = typeChanges.find(types[i]);
+        key += (i ? "." : "") + std::to_string(found == typeChanges.end() ? 0 : found->second);
+    }
+    return key;
+}
+
+StatePtr buildState(const std::vector<RecordPtr>& records,
+                    const std::vector<std::pair<std::string, BodyPtr>>& bodies, double rev) {
+    auto state = std::make_shared<StoreState>();
+    for (const auto& rec : records) {
+        state->recs.set(rec->id(), rec);
+    }
+    for (const auto& [id, body] : bodies) {
+        state->bodies.set(id, body);
+    }
+    state->rev = rev;
+    state->epoch = nextEpoch();
+    return state;
+}
+
+StatePtr applyChanges(const StoreState& state, const std::vector<Change>& changes,
+                      std::optional<double> rev) {
+    auto next = std::make_shared<StoreState>(state);
+    for (const auto& change : changes) {
+        if (change.kind == Change::Kind::Rec) {
+            const RecordPtr& touched = change.recAfter ? change.recAfter : change.recBefore;
+            if (touched) {
+                ++next->typeChanges[touched->type()];
+            }
+            if (change.recAfter) {
+                next->recs.set(change.id, change.recAfter);
+            } else {
+                next->recs.erase(change.id);
+            }
+        } else if (change.bodyAfter) {
+            next->bodies.set(change.id, change.bodyAfter);
+        } else {
+            next->bodies.erase(change.id);
+        }
+    }
+    next->rev = rev ? *rev : state.rev + 1;
+    return next;
+}
+
+bool hasFacet(const Record& record, std::string_view facet) {
+    const json::value* value = record.get(facet);
+    if (!value) {
+        return false;
+    }
+    if (facet == "reminders") {
+        return value->is_array() && !value->get_array().empty();
+    }
+    return !value->is_null();
+}
+
+std::string noteTitle(const Record& record) {
+    if (const auto* body = record.object("body")) {
+        if (const auto* title = stringMember(*body, "title")) {
+            return std::string(*title);
+        }
+    }
+    return std::string(record.text("title"));
+}
+
+std::string noteSlug(const Record& record) {
+    if (const auto* body = record.object("body")) {
+        if (const auto* slug = stringMember(*body, "slug")) {
+            return std::string(*slug);
+        }
+    }
+    return std::string(record.text("slug"));
+}
+
+bool isOutsideEvent(const Record& record) {
+    const auto* time = record.object("time");
+    if (!time) {
+        return false;
+    }
+    const auto* source = stringMember(*time, "source");
+    return !source || *source != "vossa";
+}
+
+bool isPage(const Record& record) {
+    return isPageType(record.type()) || (record.type() == "item" && hasFacet(record, "body"));
+}
+
+std::string displayTitleOf(const Record& record) {
+    auto title = record.text("title");
+    if (!title.empty()) {
+        return std::string(title);
+    }
+    if (record.type() == "proposal" && !record.text("summary").empty()) {
+        return std::string(record.text("summary"));
+    }
+    if (record.type() == "mark" && !record.text("rowKey").empty()) {
+        return std::string(record.text("rowKey"));
+    }
+    if (record.type() == "settings") {
+        return "Settings";
+    }
+    return std::string(record.text("slug"));
+}
+
+std::string displayTitle(const StoreState& state, const std::string& id) {
+    RecordPtr rec = state.resolve(id);
+    return rec ? displayTitleOf(*rec) : "Deleted";
+}
+
+std::string shortName(const Record& record) {
+    std::string title = displayTitleOf(record);
+    if (record.type() == "org") {
+        auto shortText = record.text("short");
+        return shortText.empty() ? title : std::string(shortText);
+    }
+    if (record.type() != "person") {
+        return title;
+    }
+    std::string words = collapseSpace(title);
+    std::size_t space = words.find(' ');
+    if (space == std::string::npos || words.find('&') != std::string::npos) {
+        return title;
+    }
+    std::string lower = " " + normalizeName(words) + " ";
+    if (lower.find(" family ") != std::string::npos) {
+        return title;
+    }
+    return words.substr(0, space);
+}
+
+std::string routeOf(const StoreState& state, const std::string& id) {
+    RecordPtr rec = state.resolve(id);
+    if (!rec) {
+        return "#/inbox";
+    }
+    const std::string tail = idTail(rec->id());
+    if (rec->type() == "item") {
+        if (hasFacet(*rec, "body")) {
+            return "#/notes/" + noteSlug(*rec);
+        }
+        if (hasFacet(*rec, "task")) {
+            return "#/todos/" + tail;
+        }
+        if (const auto* time = rec->object("time")) {
+            const auto* start = stringMember(*time, "start");
+            std::string day = start ? std::string(start->subview(0, 10)) : "";
+            return "#/calendar/day/" + day + "?sheet=event/" + tail;
+        }
+        return "#/inbox";
+    }
+    if (rec->type() == "folder") {
+        return "#/" + std::string(rec->text("tree")) + "/f/" + tail;
+    }
+    if (rec->type() == "proposal") {
+        return "#/inbox?sheet=approve/" + tail;
+    }
+    if (rec->type() == "settings") {
+        return "#/settings";
+    }
+    return "#/inbox";
+}
+
+std::optional<std::string> deletionGuard(const StoreState& state, const Record& record) {
+    if (record.type() == "item" && isOutsideEvent(record)) {
+        std::string reason = "Events from Google Calendar are changed there.";
+        if (hasFacet(record, "task") || hasFacet(record, "body")) {
+            reason += " Remove the todo or the note on its own.";
+        }
+        return reason;
+    }
+    if (record.type() == "folder") {
+        const json::value* locked = record.get("locked");
+        bool isLocked = locked && locked->is_bool() && locked->get_bool();
+        auto role = record.text("role");
+        if (isLocked && !role.empty() && !roleDescription(role).empty()) {
+            return std::string(roleDescription(role));
+        }
+        if (isLocked) {
+            return "This folder is locked.";
+        }
+        auto bind = record.text("bind");
+        if (!bind.empty()) {
+            RecordPtr owner = state.resolve(std::string(bind));
+            if (owner) {
+                const RecordType* type = recordType(owner->type());
+                std::string label = text::services().lowerCase(type ? type->label : owner->type());
+                return "Belongs to " + displayTitleOf(*owner) + ". Delete the " + label +
+                       " instead.";
+            }
+        }
+    }
+    if (record.type() == "settings") {
+        return "Settings can't be deleted.";
+    }
+    if (record.type() == "person") {
+        const json::value* isYou = record.get("isYou");
+        if (record.id() == "person:me" || (isYou && isYou->is_bool() && isYou->get_bool())) {
+            return "This is you. It can't be deleted.";
+        }
+    }
+    return std::nullopt;
+}
+
+std::string uniqueSlug(const StoreState& state, const std::string& type, const std::string& slug,
+                       const std::string& exceptId) {
+    std::vector<std::string> family = {type};
+    if (type == "person" || type == "org") {
+        family = {"person", "org"};
+    }
+    std::unordered_set<std::string> taken;
+    for (const auto& member : family) {
+        for (const auto& rec : state.ofType(member)) {
+            if (rec->id() == exceptId) {
+                continue;
+            }
+            taken.insert(std::string(rec->text("slug")));
+            taken.insert(noteSlug(*rec));
+        }
+    }
+    if (!taken.count(slug)) {
+        return slug;
+    }
+    for (int n = 2;; ++n) {
+        std::string candidate = slug + "-" + std::to_string(n);
+        if (!taken.count(candidate)) {
+            return candidate;
+        }
+    }
+}
+
+}  // namespace wenlo::store
