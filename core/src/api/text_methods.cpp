@@ -378,6 +378,9 @@ void registerQuickAddEdits(MethodTable& table) {
 
 }  // namespace
 
+// The methods that read the live store (text_store_methods.cpp).
+void registerTextStoreMethods(MethodTable& table);
+
 void registerTextMethods(MethodTable& table) {
     registerMoney(table);
     registerDateHelpers(table);
@@ -385,6 +388,7 @@ void registerTextMethods(MethodTable& table) {
     registerDateParsing(table);
     registerInline(table);
     registerQuickAddEdits(table);
+    registerTextStoreMethods(table);
 }
 
 }  // namespace wenlo::api

@@ -1,0 +1,152 @@
+// The text helpers that read the live store: quick add, reference keys and backlinks.
+#include "api/args.hpp"
+#include "api/method_table.hpp"
+#include "api/session.hpp"
+#include "engine/op_error.hpp"
+#include "text/dates.hpp"
+#include "text/quick_add.hpp"
+#include "text/utf16_offsets.hpp"
+#include "views/backlinks.hpp"
+#include "views/link_index.hpp"
+#include "views/lookup_tables.hpp"
+#include "views/quick_add_directory.hpp"
+
+namespace wenlo::api {
+namespace {
+
+namespace json = boost::json;
+
+json::value chipValue(const std::variant<std::monostate, std::string, long long>& value) {
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        return json::value(*text);
+    }
+    if (const auto* number = std::get_if<long long>(&value)) {
+        return json::value(*number);
+    }
+    return nullptr;
+}
+
+json::array textList(const std::vector<std::string>& items) {
+    json::array out;
+    for (const std::string& item : items) {
+        out.emplace_back(item);
+    }
+    return out;
+}
+
+json::object quickParseJson(std::string_view source, const text::QuickParse& result) {
+    text::Utf16Offsets offsets(source);
+    json::array chips;
+    for (const text::QuickChip& chip : result.chips) {
+        json::object item{{"kind", chip.kind},
+                          {"start", offsets.of(chip.start)},
+                          {"end", offsets.of(chip.end)},
+                          {"raw", chip.raw}};
+        if (!std::holds_alternative<std::monostate>(chip.value)) {
+            item["value"] = chipValue(chip.value);
+        }
+        if (chip.id) {
+            item["id"] = *chip.id;
+        }
+        chips.push_back(std::move(item));
+    }
+    json::object out{{"kind", result.kind},
+                     {"title", result.title},
+                     {"people", textList(result.people)},
+                     {"chips", std::move(chips)}};
+    const auto optionalText = [&out](std::string_view name, const std::optional<std::string>& value) {
+        if (value) {
+            out[name] = *value;
+        }
+    };
+    optionalText("context", result.context);
+    optionalText("day", result.day);
+    optionalText("time", result.time);
+    if (result.duration) {
+        out["duration"] = *result.duration;
+    }
+    if (result.reminder) {
+        out["reminder"] = result.reminder->at ? json::object{{"at", *result.reminder->at}}
+                                              : json::object{{"offset", *result.reminder->offset}};
+    }
+    optionalText("deadline", result.deadline);
+    optionalText("repeat", result.repeat);
+    if (const auto& suggestion = result.suggestion) {
+        out["suggestion"] = json::object{{"id", suggestion->id},
+                                         {"label", suggestion->label},
+                                         {"word", suggestion->word},
+                                         {"start", offsets.of(suggestion->start)},
+                                         {"end", offsets.of(suggestion->end)},
+                                         {"insert", suggestion->insert}};
+    }
+    return out;
+}
+
+json::object backlinksJson(const views::Backlinks& backlinks) {
+    json::array groups;
+    for (const views::BacklinkGroup& group : backlinks.mentionedIn) {
+        json::array items;
+        for (const views::BacklinkItem& item : group.items) {
+            items.push_back(json::object{{"from", item.from},
+                                         {"date", item.date},
+                                         {"snippet", json::object{{"before", item.snippet.before},
+                                                                  {"match", item.snippet.match},
+                                                                  {"after", item.snippet.after},
+                                                                  {"more", item.snippet.more}}}});
+        }
+        groups.push_back(json::object{{"type", group.type}, {"items", std::move(items)}});
+    }
+    json::array linked;
+    for (const views::LinkedFrom& link : backlinks.linkedFrom) {
+        linked.push_back(json::object{{"from", link.from}, {"rel", link.rel}});
+    }
+    return json::object{{"mentionedIn", std::move(groups)},
+                        {"linkedFrom", std::move(linked)},
+                        {"total", backlinks.total}};
+}
+
+const store::Record& recordArg(Session& session, const Args& args) {
+    const std::string id = textArg(args, "id");
+    const store::RecordPtr record = session.state()->record(id);
+    if (!record) {
+        throw engine::OpError("not-found", "Record not found", "id");
+    }
+    return *record;
+}
+
+}  // namespace
+
+void registerTextStoreMethods(MethodTable& table) {
+    table.add("parseQuick", "{text, today} -> QuickParse against the live store",
+              [](Session& session, const Args& args) -> json::value {
+                  const std::string source = textArg(args, "text");
+                  const std::string today = textArg(args, "today");
+                  if (!text::isValidDay(today)) {
+                      throw engine::invalid("today must be a date like 2026-03-04", "today");
+                  }
+                  const views::StoreDirectory directory(session.state());
+                  return quickParseJson(source, text::parseQuick(source, today, &directory));
+              });
+    table.add("resolveKey", "{key} (page:…, person:…, tag:…, invoice:…) -> record id or null",
+              [](Session& session, const Args& args) -> json::value {
+                  const auto id = views::resolveKey(views::lookupTables(session.state()),
+                                                    textArg(args, "key"));
+                  return id ? json::value(*id) : json::value(nullptr);
+              });
+    table.add("referencesOf", "{id} -> the keys the record's text mentions",
+              [](Session& session, const Args& args) -> json::value {
+                  return textList(views::referencesOfRecord(*session.state(), recordArg(session, args)));
+              });
+    table.add("keysOf", "{id} -> the keys that point at the record",
+              [](Session& session, const Args& args) -> json::value {
+                  return textList(views::keysOfRecord(views::lookupTables(session.state()),
+                                                      recordArg(session, args)));
+              });
+    table.add("backlinks", "{id} -> {mentionedIn, linkedFrom, total}",
+              [](Session& session, const Args& args) -> json::value {
+                  const std::string id = recordArg(session, args).id();
+                  return backlinksJson(views::backlinks(session.state(), id));
+              });
+}
+
+}  // namespace wenlo::api
