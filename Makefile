@@ -30,7 +30,7 @@ serve: ui
 	@node scripts/serve.mjs
 
 test: build
-	@$(MAKE) --no-print-directory test-core test-core-wasm test-host test-ui test-e2e test-desktop
+	@$(MAKE) --no-print-directory --keep-going test-core test-core-wasm test-host test-ui test-e2e test-desktop
 
 test-core:
 	@ctest --test-dir $(NATIVE_BUILD) --output-on-failure -L core

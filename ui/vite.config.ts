@@ -26,6 +26,8 @@ export default defineConfig({
     // The content policy admits no fetches, so the preload polyfill must stay out.
     modulePreload: { polyfill: false },
     assetsInlineLimit: 0,
+    // The core module carries its WebAssembly bytes, so its chunk is large by nature.
+    chunkSizeWarningLimit: 2048,
   },
   server: { host: "127.0.0.1", port: 4194, strictPort: true },
   preview: { host: "127.0.0.1", port: 4194, strictPort: true },
