@@ -171,7 +171,8 @@ json::object validateDetails(const json::value& details, std::string_view kind) 
     if (!object) {
         throw refusal("Invalid record details");
     }
-    for (const auto& [key, value] : *object) {
+    for (const auto& member : *object) {
+        std::string_view key = member.key();
         bool known = std::any_of(product->fields.begin(), product->fields.end(),
                                  [&](const DetailField& f) { return f.key == key; });
         if (!known && kind == "journal") {

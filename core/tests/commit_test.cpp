@@ -1,0 +1,112 @@
+// The commit's pure half: batches, meta, activity coalescing, notebook operations, revisions,
+// and prepare/accept/discard.
+#include "engine/commit.hpp"
+#include "session_helpers.hpp"
+
+namespace wenlo::engine {
+namespace {
+
+using testing::applied;
+using testing::callCore;
+using testing::errorMessage;
+using testing::submit;
+
+json::object meta(api::Session& session) {
+    return store::parseJson(store::snapshotText(session.snapshot())).value().at("meta").as_object();
+}
+
+json::object activity(const char* verb, const char* at, const char* text = "Changed x") {
+    return json::object{{"verb", verb}, {"subject", "person:me"}, {"text", text},
+                        {"tx", "t"},    {"at", at},               {"actor", "ravik@mac"}};
+}
+
+TEST(Activity, CoalescesEditsWithinFiveMinutesAndKeeps5000) {
+    std::vector<store::PiecePtr> log;
+    appendActivity(log, {activity("edited", "2026-10-20T10:00:00")});
+    appendActivity(log, {activity("edited", "2026-10-20T10:04:59")});
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0]->value().at("at"), "2026-10-20T10:04:59");
+    appendActivity(log, {activity("edited", "2026-10-20T10:10:00")});
+    appendActivity(log, {activity("edited", "2026-10-20T10:10:01", "Changed y")});
+    appendActivity(log, {activity("created", "2026-10-20T10:10:02")});
+    appendActivity(log, {activity("created", "2026-10-20T10:10:03")});
+    EXPECT_EQ(log.size(), 5u);
+    std::vector<json::object> many(5100, activity("created", "2026-10-20T11:00:00"));
+    appendActivity(log, many);
+    EXPECT_EQ(log.size(), 5000u);
+}
+
+TEST(Commit, NoChangeNoCommitAndNotebookWrites) {
+    api::Session session = testing::openBaseline();
+    applied(session, "item.create", json::object{{"id", "todo:c1"}, {"title", "A"},
+                                                 {"facets", json::object{{"task", testing::todoFacet()}}}});
+    EXPECT_EQ(meta(session).at("rev"), 1);
+    EXPECT_EQ(meta(session).at("writes"), 1);
+    applied(session, "item.rename", json::object{{"id", "todo:c1"}, {"title", "A"}});
+    EXPECT_EQ(meta(session).at("rev"), 1);
+    EXPECT_EQ(meta(session).at("writes"), 1);
+    json::object view{{"id", "v1"}, {"name", "Open"}, {"query", "is:open"}, {"folder", ""},
+                      {"pinned", false}, {"sort", "updated"}};
+    applied(session, "kelda.view.put", json::object{{"view", view}});
+    EXPECT_EQ(meta(session).at("rev"), 1);
+    EXPECT_EQ(meta(session).at("writes"), 2);
+    json::value snapshot = callCore(session, "snapshot");
+    EXPECT_EQ(snapshot.at("notebook").at("views").at(0).at("name"), "Open");
+    view["name"] = " ";
+    EXPECT_EQ(errorMessage(submit(session, "kelda.view.put", json::object{{"view", view}})), "Invalid saved view");
+}
+
+TEST(Commit, AttachmentsBelongToTheirNote) {
+    api::Session session = testing::openBaseline();
+    for (const char* id : {"note:p1", "note:p2"}) {
+        applied(session, "item.create",
+                json::object{{"id", id}, {"title", id},
+                             {"facets", json::object{{"body", json::object{{"folder", "folder:notes-inbox"}}}}}});
+    }
+    json::object asset{{"id", "a1"}, {"note", "note:p1"}, {"name", "x.txt"}, {"mime", "text/plain"},
+                       {"added", "2026-10-20T10:00:00"}, {"size", 3}, {"data", "YWJj"}};
+    applied(session, "kelda.asset.put", json::object{{"id", "note:p1"}, {"asset", asset}});
+    json::object moved = asset;
+    moved["note"] = "note:p2";
+    EXPECT_EQ(errorMessage(submit(session, "kelda.asset.put", json::object{{"id", "note:p2"}, {"asset", moved}})),
+              "Attachment belongs to another note");
+    EXPECT_EQ(errorMessage(submit(session, "kelda.asset.remove", json::object{{"id", "note:p2"}, {"assetId", "a1"}})),
+              "Attachment not found");
+    json::object wrongSize = asset;
+    wrongSize["size"] = 4;
+    EXPECT_EQ(errorMessage(submit(session, "kelda.asset.put", json::object{{"id", "note:p1"}, {"asset", wrongSize}})),
+              "Invalid attachment (maximum 8 MiB per file)");
+    EXPECT_EQ(errorMessage(submit(session, "kelda.asset.put", json::object{{"id", "note:none"}, {"asset", asset}})),
+              "Note not found");
+}
+
+TEST(Commit, PrepareDiscardAndAccept) {
+    api::Session session = testing::openBaseline();
+    json::object call{{"op", "item.create"},
+                      {"args", json::object{{"id", "todo:q1"}, {"title", "Later"},
+                                            {"facets", json::object{{"task", testing::todoFacet()}}}}}};
+    json::value prepared = callCore(session, "prepare", json::object{{"call", call}});
+    std::string text(prepared.at("snapshotText").as_string());
+    EXPECT_NE(text.find("todo:q1"), std::string::npos);
+    EXPECT_TRUE(store::parseJson(text).has_value());
+    callCore(session, "discard");
+    EXPECT_TRUE(testing::record(session, "todo:q1").is_null());
+    callCore(session, "prepare", json::object{{"call", call}});
+    callCore(session, "accept");
+    EXPECT_EQ(testing::record(session, "todo:q1").at("title"), "Later");
+    EXPECT_EQ(callCore(session, "snapshot").as_object().at("recs").as_array().size(), 10u);
+}
+
+TEST(Commit, RefusedCommitKeepsTheStore) {
+    api::Session session = testing::openBaseline();
+    json::object refused = submit(session, "product.record.create",
+                                  json::object{{"id", "note:big"}, {"title", "Big"},
+                                               {"body", std::string(400001, 'x')},
+                                               {"details", json::object{{"date", "2026-10-20"}, {"mood", "Calm"}, {"tags", ""}}}});
+    EXPECT_EQ(errorMessage(refused), "Text must be at most 400,000 characters");
+    EXPECT_TRUE(testing::record(session, "note:big").is_null());
+    EXPECT_EQ(meta(session).at("writes"), 0);
+}
+
+}  // namespace
+}  // namespace wenlo::engine
