@@ -3,7 +3,7 @@ SHELL := /bin/bash
 NATIVE_BUILD := build/native
 
 .PHONY: setup wasm ui native build run serve test bench \
-	test-core test-core-wasm test-host test-ui test-e2e test-desktop clean
+	test-core test-core-wasm test-host test-ui test-e2e test-desktop test-fuzz clean
 
 setup:
 	@scripts/setup.sh
@@ -30,10 +30,15 @@ serve: ui
 	@node scripts/serve.mjs
 
 test: build
-	@$(MAKE) --no-print-directory --keep-going test-core test-core-wasm test-host test-ui test-e2e test-desktop
+	@$(MAKE) --no-print-directory --keep-going test-core test-core-wasm test-host test-ui test-e2e test-desktop \
+		$(if $(CI),test-fuzz)
 
 test-core:
 	@ctest --test-dir $(NATIVE_BUILD) --output-on-failure -L core
+
+# The parsers of typed text under libFuzzer and AddressSanitizer, briefly (in CI, part of `make test`).
+test-fuzz:
+	@scripts/fuzz.sh
 
 test-core-wasm:
 	@scripts/test-core-wasm.sh

@@ -7,7 +7,7 @@ debian_packages=(
   build-essential cmake ninja-build pkg-config git
   libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev brotli
   libboost1.81-dev libicu-dev libgtest-dev googletest libbenchmark-dev
-  emscripten
+  emscripten clang libclang-rt-14-dev
   fonts-inter woff2
   chromium xvfb openbox xdotool wmctrl webkit2gtk-driver xauth
 )
