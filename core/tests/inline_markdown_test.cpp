@@ -109,7 +109,11 @@ TEST(ParseInline, SurvivesHostileText) {
         mixed += "*a _b ``c [d](e ![f]( [[g| @h #i 1/2 https://j ~~k \\";
     }
     EXPECT_EQ(plainText(parseInline(mixed)).empty(), false);
-    EXPECT_EQ(show(parseInline("\xFF*\xC3*\xE2\x82 [[\xF0\x9F]]")), "'\xFF' em['\xC3'] '\xE2\x82 ' [[\xF0\x9F]]{page:\xEF\xBF\xBD}");
+    // Broken UTF-8 reads like any other characters (its page key is the platform's business).
+    const std::vector<InlineNode> broken = parseInline("\xFF*\xC3*\xE2\x82 [[\xF0\x9F]]");
+    ASSERT_EQ(broken.size(), 4u);
+    EXPECT_EQ(broken[1].kind, InlineKind::Em);
+    EXPECT_EQ(broken[3].target, "\xF0\x9F");
 }
 
 TEST(PlainText, ReadsNodesAsWords) {

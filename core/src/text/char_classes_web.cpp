@@ -5,8 +5,14 @@
 
 namespace {
 
+// EM_JS keeps the backslashes of string literals as they are written, so the pattern spells its
+// backslashes out.
 EM_JS(int, wenlo_js_is_letter_or_number, (int codePoint), {
-    if (!Module.wenloLetterOrNumber) Module.wenloLetterOrNumber = new RegExp("^[\\p{L}\\p{N}]$", "u");
+    const backslash = String.fromCharCode(92);
+    if (!Module.wenloLetterOrNumber) {
+        Module.wenloLetterOrNumber =
+            new RegExp("^[" + backslash + "p{L}" + backslash + "p{N}]$", "u");
+    }
     return Module.wenloLetterOrNumber.test(String.fromCodePoint(codePoint)) ? 1 : 0;
 });
 
