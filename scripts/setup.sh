@@ -33,7 +33,7 @@ if ((${#missing[@]})); then
 fi
 
 # npm packages come from the committed lock files; reinstall only when a lock changed.
-for project in ui e2e; do
+for project in ui e2e core/bench; do
   if [[ ! -f $project/node_modules/.package-lock.json || $project/package-lock.json -nt $project/node_modules/.package-lock.json ]]; then
     echo "setup: npm ci in $project"
     (cd "$project" && npm ci --no-audit --no-fund --loglevel=error)
