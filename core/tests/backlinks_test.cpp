@@ -73,7 +73,9 @@ protected:
         bodies.push_back(json::array{"item:older", "```\n@ana\n```\nsee [[old PLAN]] and @ana"});
         recs.push_back(note("item:bed", "Raised bed", "folder:garden-notes", "2026-03-03T10:00:00"));
         bodies.push_back(json::array{"item:bed", "for #garden with @bor"});
-        recs.push_back(todo("item:call", "Call @ana", {{"links", json::object{{"people", json::array{"person:ana"}}}}}));
+        recs.push_back(todo("item:call", "Call @ana about #garden",
+                            {{"links", json::object{{"people", json::array{"person:ana"}},
+                                                    {"project", "project:garden"}}}}));
         recs.push_back(todo("item:ask", "Ask @ana about #garden"));
         json::object answer = callCore(session, "open", json::object{{"snapshot", snapshot}, {"kind", "journal"}})
                                   .as_object();
@@ -130,7 +132,8 @@ TEST_F(Links, BacklinksGroupSourcesWithSnippets) {
     EXPECT_EQ(result, expected) << json::serialize(result);
 }
 
-TEST_F(Links, BacklinksLeaveOutTheBoundFolder) {
+// The project's own todos and the notes in its bound folder show in the project's sections.
+TEST_F(Links, BacklinksLeaveOutTheBoundFolderAndOwnTodos) {
     const json::value garden = ask("backlinks", {{"id", "project:garden"}});
     EXPECT_EQ(garden.at("total"), 2);
     EXPECT_EQ(garden.at("mentionedIn").at(0).at("items").at(0).at("from"), "item:monday");

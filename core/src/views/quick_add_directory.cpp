@@ -61,6 +61,9 @@ std::optional<std::string> StoreDirectory::handleOwner(std::string_view handle) 
 
 std::optional<text::QuickAddDirectory::Person> StoreDirectory::personNamed(std::string_view word) const {
     const PeopleByName& people = peopleByName(state_);
+    if (people.empty()) {
+        return std::nullopt;
+    }
     const auto found = people.find(store::normalizeName(word));
     if (found == people.end() || found->second.size() != 1) {
         return std::nullopt;
