@@ -1,5 +1,6 @@
 // Quick-add phrases and the day, month and time parsers on arbitrary bytes.
 #include "fuzz_check.hpp"
+#include "text/date_formats.hpp"
 #include "text/date_parsing.hpp"
 #include "text/dates.hpp"
 #include "text/quick_add.hpp"
@@ -50,5 +51,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(!time || minutesOf(*time).has_value(), "a parsed time is a time of day");
     parseMonth(text, today);
     parseHours(text);
+    // The formats take days from stored records; whatever they are given must not break them.
+    shortDate(text, today);
+    weekdayDate(text, std::nullopt);
+    relativeShort(text, today);
+    dayLabel(text, text, today);
+    monthLabel(text, today);
+    dayAndMonth(text);
+    longDate(text);
+    dayRange(text, today, today);
+    addMonths(text, 1);
+    weekStart(text);
     return 0;
 }

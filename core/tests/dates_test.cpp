@@ -70,7 +70,13 @@ TEST(DateFormats, WritesDaysRelativeToTheReferenceDay) {
     EXPECT_EQ(monthLabel("2027-02", today), Text("Feb 2027"));
     EXPECT_EQ(dayAndMonth("2027-02-02"), Text("Tue 2 Feb"));
     EXPECT_EQ(longDate("2027-02-02"), Text("Tuesday, 2 February 2027"));
-    EXPECT_EQ(shortDate("soon", today), std::nullopt);
+    for (const char* bad : {"soon", "2026-03-04junk", "2026-02-30", "2026-03-04T25:00"}) {
+        EXPECT_EQ(shortDate(bad, today), std::nullopt) << bad;
+        EXPECT_EQ(weekdayDate(bad, today), std::nullopt) << bad;
+        EXPECT_EQ(longDate(bad), std::nullopt) << bad;
+        EXPECT_EQ(dayLabel(bad, std::nullopt, today), std::nullopt) << bad;
+    }
+    EXPECT_EQ(longDate("2027-02-02T10:00"), Text("Tuesday, 2 February 2027"));
 }
 
 TEST(DateFormats, LabelsDaysAhead) {

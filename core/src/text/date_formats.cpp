@@ -3,15 +3,17 @@
 #include "text/date_words.hpp"
 #include "text/dates.hpp"
 
-#include <algorithm>
-
 namespace wenlo::text {
 namespace {
 
 constexpr std::string_view enDash = "\xE2\x80\x93";
 
+// The date part of a valid day or date-time.
 std::optional<CivilDay> dateOf(std::string_view value) {
-    return readDay(value.substr(0, std::min<std::size_t>(value.size(), 10)));
+    if (!toMillis(value)) {
+        return std::nullopt;
+    }
+    return readDay(value.substr(0, 10));
 }
 
 std::string dayMonth(const CivilDay& d) {

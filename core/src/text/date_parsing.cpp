@@ -357,7 +357,8 @@ std::optional<DayAtWords> quickAddDay(std::span<const Word> words, std::string_v
         return oneWord(parseDay(first, today));
     }
     if (first == "next" && second == "week") {
-        return DayAtWords{*parseDay("next week", today), 2};
+        const std::optional<std::string> day = parseDay("next week", today);
+        return day ? std::optional<DayAtWords>(DayAtWords{*day, 2}) : std::nullopt;
     }
     if (first.size() == 10 && first[4] == '-') {
         return oneWord(isValidDay(first) ? std::optional<std::string>(first) : std::nullopt);
