@@ -54,10 +54,17 @@ std::string megabyteNote() {
 json::object record(const std::string& id, const std::string& type, const std::string& title,
                     int serial) {
     char created[32];
-    std::snprintf(created, sizeof created, "2026-%02d-%02dT10:00:00", serial % 12 + 1, serial % 28 + 1);
-    return json::object{{"id", id},       {"type", type},       {"slug", id.substr(id.find(':') + 1)},
-                        {"title", title}, {"aliases", json::array{}}, {"archived", nullptr},
-                        {"created", created}, {"updated", created}, {"createdBy", "manual"},
+    std::snprintf(created, sizeof created, "2026-%02d-%02dT10:00:00", serial % 12 + 1,
+                  serial % 28 + 1);
+    return json::object{{"id", id},
+                        {"type", type},
+                        {"slug", id.substr(id.find(':') + 1)},
+                        {"title", title},
+                        {"aliases", json::array{}},
+                        {"archived", nullptr},
+                        {"created", created},
+                        {"updated", created},
+                        {"createdBy", "manual"},
                         {"updatedBy", "manual"}};
 }
 
@@ -66,27 +73,32 @@ json::object record(const std::string& id, const std::string& type, const std::s
 store::StatePtr generatedVault() {
     std::vector<store::RecordPtr> records;
     std::vector<std::pair<std::string, store::BodyPtr>> bodies;
-    const auto add = [&](json::object value) { records.push_back(store::makeRecord(std::move(value))); };
+    const auto add = [&](json::object value) {
+        records.push_back(store::makeRecord(std::move(value)));
+    };
     for (int i = 0; i < 500; ++i) {
-        json::object person = record("person:p" + std::to_string(i), "person", "Person " + std::to_string(i), i);
+        json::object person =
+            record("person:p" + std::to_string(i), "person", "Person " + std::to_string(i), i);
         person["handle"] = "person-" + std::to_string(i);
         add(std::move(person));
     }
     for (int i = 0; i < 100; ++i) {
-        json::object project = record("project:r" + std::to_string(i), "project", "Project " + std::to_string(i), i);
+        json::object project =
+            record("project:r" + std::to_string(i), "project", "Project " + std::to_string(i), i);
         project["tag"] = "project-" + std::to_string(i);
         add(std::move(project));
     }
     for (int i = 0; i < 50; ++i) {
-        json::object place = record("place:l" + std::to_string(i), "place", "Place " + std::to_string(i), i);
+        json::object place =
+            record("place:l" + std::to_string(i), "place", "Place " + std::to_string(i), i);
         place["tag"] = "place-" + std::to_string(i);
         add(std::move(place));
     }
     for (int i = 0; i < 500; ++i) {
         const std::string id = "topic:t" + std::to_string(i);
         add(record(id, "topic", "Topic " + std::to_string(i), i));
-        bodies.emplace_back(id, store::makeBody("See [[Topic " + std::to_string((i + 1) % 500) + "]] and @person-" +
-                                                std::to_string(i % 500) + "."));
+        bodies.emplace_back(id, store::makeBody("See [[Topic " + std::to_string((i + 1) % 500) +
+                                                "]] and @person-" + std::to_string(i % 500) + "."));
     }
     const std::string paragraphs = readBenchFile("note_paragraphs.md");
     for (int i = 0; i < 5000; ++i) {
@@ -100,8 +112,9 @@ store::StatePtr generatedVault() {
                                                 std::to_string(i % 500) + "]].\n" + paragraphs));
     }
     for (int i = 0; i < 3000; ++i) {
-        json::object todo = record("item:d" + std::to_string(i), "item",
-                                   "Call @person-" + std::to_string(i % 500) + " #place-" + std::to_string(i % 50), i);
+        json::object todo = record(
+            "item:d" + std::to_string(i), "item",
+            "Call @person-" + std::to_string(i % 500) + " #place-" + std::to_string(i % 50), i);
         todo["task"] = json::object{{"status", "todo"}, {"done", nullptr}};
         add(std::move(todo));
     }
@@ -119,8 +132,12 @@ void quickAdd(benchmark::State& state, const std::string& corpusFile) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(phrases.size()));
 }
 
-void BM_QuickAddEnglish(benchmark::State& state) { quickAdd(state, "quick_add_phrases_en.txt"); }
-void BM_QuickAddSlovenian(benchmark::State& state) { quickAdd(state, "quick_add_phrases_sl.txt"); }
+void BM_QuickAddEnglish(benchmark::State& state) {
+    quickAdd(state, "quick_add_phrases_en.txt");
+}
+void BM_QuickAddSlovenian(benchmark::State& state) {
+    quickAdd(state, "quick_add_phrases_sl.txt");
+}
 
 void BM_InlineMegabyteNote(benchmark::State& state) {
     const std::string note = megabyteNote();

@@ -20,7 +20,8 @@ public:
         return handle == "ana" ? std::optional<std::string>("person:ana") : std::nullopt;
     }
     std::optional<Person> personNamed(std::string_view word) const override {
-        return word == "Ana" ? std::optional<Person>(Person{"person:ana", "Ana", "ana"}) : std::nullopt;
+        return word == "Ana" ? std::optional<Person>(Person{"person:ana", "Ana", "ana"})
+                             : std::nullopt;
     }
 };
 
@@ -43,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(!day || isValidDay(*day), "days are real dates");
     }
     if (result.suggestion) {
-        check(acceptSuggestion(text, *result.suggestion).has_value(), "a suggestion can be accepted");
+        check(acceptSuggestion(text, *result.suggestion).has_value(),
+              "a suggestion can be accepted");
     }
     const std::optional<std::string> day = parseDay(text, today, "2026-12-31");
     check(!day || isValidDay(*day), "a parsed day is a real date");

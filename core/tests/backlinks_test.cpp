@@ -50,35 +50,46 @@ protected:
         json::array& bodies = snapshot["bodies"].as_array();
         const auto person = [](const std::string& id, const std::string& title,
                                const std::string& handle) {
-            return page(id, title, {{"folder", "folder:wiki-people"}, {"handle", handle}, {"tags", json::array{}}});
+            return page(
+                id, title,
+                {{"folder", "folder:wiki-people"}, {"handle", handle}, {"tags", json::array{}}});
         };
         recs.push_back(person("person:ana", "Ana Novak", "ana"));
         recs.push_back(person("person:bor", "Bor", "bor"));
         recs.push_back(page("project:garden", "Garden",
-                            {{"folder", "folder:wiki-projects"}, {"tag", "garden"}, {"status", "Active"}, {"color", "green"}}));
+                            {{"folder", "folder:wiki-projects"},
+                             {"tag", "garden"},
+                             {"status", "Active"},
+                             {"color", "green"}}));
         json::object boundFolder = page("folder:garden-notes", "Garden",
-                                        {{"tree", "notes"}, {"parent", "folder:notes-inbox"},
-                                         {"dir", "garden"}, {"locked", false}, {"bind", "project:garden"}});
+                                        {{"tree", "notes"},
+                                         {"parent", "folder:notes-inbox"},
+                                         {"dir", "garden"},
+                                         {"locked", false},
+                                         {"bind", "project:garden"}});
         recs.push_back(boundFolder);
-        json::object topic = page("topic:plan", "Straße Plan",
-                                  {{"folder", "folder:wiki-topics"}, {"sources", json::array{"person:ana"}}});
+        json::object topic =
+            page("topic:plan", "Straße Plan",
+                 {{"folder", "folder:wiki-topics"}, {"sources", json::array{"person:ana"}}});
         topic["aliases"] = json::array{"Old plan"};
         recs.push_back(topic);
         bodies.push_back(json::array{"topic:plan", "Owned by @ana."});
         recs.push_back(note("item:monday", "Monday", "folder:notes-inbox", "2026-03-02T10:00:00"));
-        bodies.push_back(json::array{
-            "item:monday",
-            "# Monday\n> - [ ] met @Ana at [[Strasse plan|the plan]] for #garden `@ana`\nlater @ana again"});
+        bodies.push_back(
+            json::array{"item:monday", "# Monday\n> - [ ] met @Ana at [[Strasse plan|the plan]] "
+                                       "for #garden `@ana`\nlater @ana again"});
         recs.push_back(note("item:older", "Older", "folder:notes-inbox", "2026-02-01T10:00:00"));
         bodies.push_back(json::array{"item:older", "```\n@ana\n```\nsee [[old PLAN]] and @ana"});
-        recs.push_back(note("item:bed", "Raised bed", "folder:garden-notes", "2026-03-03T10:00:00"));
+        recs.push_back(
+            note("item:bed", "Raised bed", "folder:garden-notes", "2026-03-03T10:00:00"));
         bodies.push_back(json::array{"item:bed", "for #garden with @bor"});
         recs.push_back(todo("item:call", "Call @ana about #garden",
                             {{"links", json::object{{"people", json::array{"person:ana"}},
                                                     {"project", "project:garden"}}}}));
         recs.push_back(todo("item:ask", "Ask @ana about #garden"));
-        json::object answer = callCore(session, "open", json::object{{"snapshot", snapshot}, {"kind", "journal"}})
-                                  .as_object();
+        json::object answer =
+            callCore(session, "open", json::object{{"snapshot", snapshot}, {"kind", "journal"}})
+                .as_object();
         ASSERT_FALSE(answer.contains("error")) << json::serialize(answer);
     }
 
@@ -105,7 +116,8 @@ TEST_F(Links, ResolvesKeysThroughTitlesAliasesHandlesAndTags) {
     for (const auto& c : cases) {
         EXPECT_EQ(ask("resolveKey", {{"key", c.key}}), c.id) << c.key;
     }
-    EXPECT_EQ(ask("keysOf", {{"id", "topic:plan"}}), (json::array{"page:old plan", "page:strasse plan"}));
+    EXPECT_EQ(ask("keysOf", {{"id", "topic:plan"}}),
+              (json::array{"page:old plan", "page:strasse plan"}));
     EXPECT_EQ(ask("referencesOf", {{"id", "item:monday"}}),
               (json::array{"page:strasse plan", "person:ana", "tag:garden"}));
 }
@@ -147,13 +159,17 @@ TEST_F(Links, BacklinksLeaveOutTheBoundFolderAndOwnTodos) {
 }
 
 TEST_F(Links, QuickAddReadsTheStore) {
-    const json::value result = ask("parseQuick", {{"text", "Call Bor #garden fri"}, {"today", "2026-03-04"}});
+    const json::value result =
+        ask("parseQuick", {{"text", "Call Bor #garden fri"}, {"today", "2026-03-04"}});
     EXPECT_EQ(result.at("title"), "Call Bor");
     EXPECT_EQ(result.at("context"), "project:garden");
     EXPECT_EQ(result.at("day"), "2026-03-06");
-    EXPECT_EQ(result.at("suggestion"),
-              json::parse(R"({"id":"person:bor","label":"Link @Bor?","word":"Bor","start":5,"end":8,"insert":"@bor"})"));
-    const json::value mention = ask("parseQuick", {{"text", "Lunch @ANA ana"}, {"today", "2026-03-04"}});
+    EXPECT_EQ(
+        result.at("suggestion"),
+        json::parse(
+            R"({"id":"person:bor","label":"Link @Bor?","word":"Bor","start":5,"end":8,"insert":"@bor"})"));
+    const json::value mention =
+        ask("parseQuick", {{"text", "Lunch @ANA ana"}, {"today", "2026-03-04"}});
     EXPECT_EQ(mention.at("people"), json::array{"person:ana"});
     EXPECT_FALSE(mention.as_object().contains("suggestion")); // Ana is linked already
 }
@@ -161,7 +177,8 @@ TEST_F(Links, QuickAddReadsTheStore) {
 TEST(Snippets, ShortenLongLines) {
     const std::string before(70, 'b');
     const std::string after(90, 'a');
-    const views::Snippet snippet = views::snippetFor("#" + before + " @ana " + after, {"person:ana"});
+    const views::Snippet snippet =
+        views::snippetFor("#" + before + " @ana " + after, {"person:ana"});
     EXPECT_EQ(snippet.before, "\xE2\x80\xA6" + std::string(58, 'b') + " ");
     EXPECT_EQ(snippet.after, " " + std::string(78, 'a') + "\xE2\x80\xA6");
     const views::Snippet none = views::snippetFor(std::string(100, 'x'), {"person:ana"});

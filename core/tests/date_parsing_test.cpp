@@ -23,7 +23,9 @@ TEST(ParseDay, ReadsEnglishAndSlovenianPhrases) {
         {"jutri", wednesday, "2026-03-05"},
         {"tmr", wednesday, "2026-03-05"},
         {"yesterday", wednesday, "2026-03-03"},
-        {"v\xC4\x8D" "eraj", wednesday, "2026-03-03"},
+        {"v\xC4\x8D"
+         "eraj",
+         wednesday, "2026-03-03"},
         {"next week", wednesday, "2026-03-09"},
         {"next   week", "2026-03-08", "2026-03-09"}, // Sunday: the week that starts tomorrow
         {"weekend", wednesday, "2026-03-07"},
@@ -31,7 +33,9 @@ TEST(ParseDay, ReadsEnglishAndSlovenianPhrases) {
         {"fri", wednesday, "2026-03-06"},
         {"fri", "2026-03-06", "2026-03-13"}, // on a Friday: a week later
         {"petek", wednesday, "2026-03-06"},
-        {"\xC4\x8C" "ET", wednesday, "2026-03-05"}, // upper-case Č
+        {"\xC4\x8C"
+         "ET",
+         wednesday, "2026-03-05"}, // upper-case Č
         {"cetrtek", wednesday, "2026-03-05"},
         {"wed", wednesday, "2026-03-11"},
         {"+3d", wednesday, "2026-03-07"},
@@ -47,7 +51,7 @@ TEST(ParseDay, ReadsEnglishAndSlovenianPhrases) {
         {"1. 11. 2026", wednesday, "2026-11-01"},
         {"1.11.2030", wednesday, "2030-11-01"},
         {"31. 2.", wednesday, std::nullopt},
-        {"29. 2.", wednesday, std::nullopt},        // 2026 is no leap year
+        {"29. 2.", wednesday, std::nullopt}, // 2026 is no leap year
         {"29. 2. 2028", wednesday, "2028-02-29"},
         {"1.112026", wednesday, std::nullopt},
         {"1. 13.", wednesday, std::nullopt},
@@ -80,24 +84,16 @@ TEST(ParseMonth, ReadsMonthPhrases) {
         std::string_view today;
         Text month;
     } cases[] = {
-        {"2026-8", "2026-08-10", "2026-08"},
-        {"2026-08", "2026-08-10", "2026-08"},
-        {"8. 2026", "2026-08-10", "2026-08"},
-        {"8/2026", "2026-08-10", "2026-08"},
-        {"8", "2026-08-10", "2026-08"},
-        {"8.", "2026-08-10", "2026-08"},
-        {"aug", "2026-08-10", "2026-08"},
-        {"Avgust   2027", "2026-08-10", "2027-08"},
-        {"sept.", "2026-08-10", "2026-09"},   // next month: this year
-        {"dec", "2026-08-10", "2025-12"},     // later than next month: last year
-        {"dec", "2026-03-04", "2025-12"},
-        {"apr", "2026-03-04", "2026-04"},
-        {"13", "2026-03-04", std::nullopt},
-        {"0", "2026-03-04", std::nullopt},
-        {"2026-13", "2026-03-04", std::nullopt},
-        {"8/", "2026-03-04", std::nullopt},
-        {"aug 26", "2026-03-04", std::nullopt},
-        {"augu", "2026-03-04", std::nullopt},
+        {"2026-8", "2026-08-10", "2026-08"},     {"2026-08", "2026-08-10", "2026-08"},
+        {"8. 2026", "2026-08-10", "2026-08"},    {"8/2026", "2026-08-10", "2026-08"},
+        {"8", "2026-08-10", "2026-08"},          {"8.", "2026-08-10", "2026-08"},
+        {"aug", "2026-08-10", "2026-08"},        {"Avgust   2027", "2026-08-10", "2027-08"},
+        {"sept.", "2026-08-10", "2026-09"}, // next month: this year
+        {"dec", "2026-08-10", "2025-12"},   // later than next month: last year
+        {"dec", "2026-03-04", "2025-12"},        {"apr", "2026-03-04", "2026-04"},
+        {"13", "2026-03-04", std::nullopt},      {"0", "2026-03-04", std::nullopt},
+        {"2026-13", "2026-03-04", std::nullopt}, {"8/", "2026-03-04", std::nullopt},
+        {"aug 26", "2026-03-04", std::nullopt},  {"augu", "2026-03-04", std::nullopt},
         {"", "2026-03-04", std::nullopt},
     };
     for (const auto& c : cases) {
@@ -110,10 +106,11 @@ TEST(ParseTime, ReadsClockTimes) {
         const char* text;
         Text time;
     } cases[] = {
-        {"9:30", "09:30"}, {"9.30", "09:30"}, {"17:00", "17:00"}, {"17h", "17:00"},
-        {"0:05", "00:05"}, {"24:00", std::nullopt}, {"9:60", std::nullopt},
-        {"9:5", std::nullopt}, {"930", std::nullopt}, {"123:00", std::nullopt},
-        {"h", std::nullopt}, {"9:300", std::nullopt}, {"", std::nullopt},
+        {"9:30", "09:30"},        {"9.30", "09:30"},     {"17:00", "17:00"},
+        {"17h", "17:00"},         {"0:05", "00:05"},     {"24:00", std::nullopt},
+        {"9:60", std::nullopt},   {"9:5", std::nullopt}, {"930", std::nullopt},
+        {"123:00", std::nullopt}, {"h", std::nullopt},   {"9:300", std::nullopt},
+        {"", std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(parseTime(c.text), c.time) << c.text;
@@ -127,13 +124,24 @@ TEST(ParseAmountOfTime, ReadsNumbersWithUnits) {
         std::optional<long long> minutes;
         int words;
     } cases[] = {
-        {"1h", "", 60, 1},        {"1,5", "h", 90, 2},     {"1.5h", "later", 90, 1},
-        {"90min", "", 90, 1},     {"90", "mins", 90, 2},   {"2", "Hours", 120, 2},
-        {"2", "ur", 120, 2},      {"2d", "", 2880, 1},     {"1", "day", 1440, 1 + 1},
-        {"20m", "", 20, 1},       {"20", "minutes", 20, 2}, {"17h", "", 1020, 1},
-        {"20", "", std::nullopt, 0}, {"20", "apples", std::nullopt, 0},
-        {"20mins", "", std::nullopt, 0}, {"h", "", std::nullopt, 0},
-        {"0h", "", std::nullopt, 0}, {"9:30", "", std::nullopt, 0},
+        {"1h", "", 60, 1},
+        {"1,5", "h", 90, 2},
+        {"1.5h", "later", 90, 1},
+        {"90min", "", 90, 1},
+        {"90", "mins", 90, 2},
+        {"2", "Hours", 120, 2},
+        {"2", "ur", 120, 2},
+        {"2d", "", 2880, 1},
+        {"1", "day", 1440, 1 + 1},
+        {"20m", "", 20, 1},
+        {"20", "minutes", 20, 2},
+        {"17h", "", 1020, 1},
+        {"20", "", std::nullopt, 0},
+        {"20", "apples", std::nullopt, 0},
+        {"20mins", "", std::nullopt, 0},
+        {"h", "", std::nullopt, 0},
+        {"0h", "", std::nullopt, 0},
+        {"9:30", "", std::nullopt, 0},
     };
     for (const auto& c : cases) {
         const auto amount = parseAmountOfTime(c.word, c.next);

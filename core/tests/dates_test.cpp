@@ -12,7 +12,9 @@ TEST(DayArithmetic, ReadsOnlyRealDatesAndTimes) {
     EXPECT_TRUE(isValidDay("2026-02-28"));
     EXPECT_TRUE(isValidDay("2028-02-29"));
     for (const char* bad : {"2026-02-29", "2026-02-30", "2026-13-01", "2026-00-10", "2026-1-01",
-                            "26-01-01", "2026-01-01T10:00", "", "2026\xFF" "01-01"}) {
+                            "26-01-01", "2026-01-01T10:00", "",
+                            "2026\xFF"
+                            "01-01"}) {
         EXPECT_FALSE(isValidDay(bad)) << bad;
     }
     EXPECT_EQ(toMillis("1970-01-02"), 86'400'000);
@@ -103,12 +105,14 @@ TEST(DateFormats, LabelsDaysAhead) {
 
 TEST(DateFormats, WritesRanges) {
     const std::string_view today = "2026-03-04";
-    EXPECT_EQ(dayRange("2026-02-03", "2026-02-05", today), Text("3.\xE2\x80\x93" "5. 2."));
-    EXPECT_EQ(dayRange("2026-01-03", "2026-02-05", today), Text("3. 1.\xE2\x80\x93" "5. 2."));
-    EXPECT_EQ(dayRange("2027-01-03", "2027-02-05", today),
-              Text("3. 1.\xE2\x80\x93" "5. 2. 2027"));
-    EXPECT_EQ(dayRange("2026-12-30", "2027-01-02", today),
-              Text("30. 12. 2026\xE2\x80\x93" "2. 1. 2027"));
+    EXPECT_EQ(dayRange("2026-02-03", "2026-02-05", today), Text("3.\xE2\x80\x93"
+                                                                "5. 2."));
+    EXPECT_EQ(dayRange("2026-01-03", "2026-02-05", today), Text("3. 1.\xE2\x80\x93"
+                                                                "5. 2."));
+    EXPECT_EQ(dayRange("2027-01-03", "2027-02-05", today), Text("3. 1.\xE2\x80\x93"
+                                                                "5. 2. 2027"));
+    EXPECT_EQ(dayRange("2026-12-30", "2027-01-02", today), Text("30. 12. 2026\xE2\x80\x93"
+                                                                "2. 1. 2027"));
 }
 
 } // namespace

@@ -26,7 +26,8 @@ std::string show(const std::vector<InlineNode>& nodes) {
                    show(node.children) + "]";
             break;
         case InlineKind::Wikilink:
-            out += "[[" + node.target + (node.label ? "|" + *node.label : "") + "]]{" + node.key + "}";
+            out +=
+                "[[" + node.target + (node.label ? "|" + *node.label : "") + "]]{" + node.key + "}";
             break;
         case InlineKind::Mention:
             out += "@" + node.name;
@@ -71,7 +72,8 @@ TEST(ParseInline, ReadsTheDialect) {
         {"![](https://example.com/cat.png) ![Cat](http://x.y/c.png)",
          "link!<https://example.com/cat.png>['image'] ' ' link!<http://x.y/c.png>['Cat']"},
         {"![diagram](file:///etc/passwd)", "'diagram'"},
-        {"visit https://example.com/a?b=1. Then", "'visit ' link!<https://example.com/a?b=1>['https://example.com/a?b=1'] '. Then'"},
+        {"visit https://example.com/a?b=1. Then",
+         "'visit ' link!<https://example.com/a?b=1>['https://example.com/a?b=1'] '. Then'"},
         {"(https://example.com)", "'(' link!<https://example.com>['https://example.com'] ')'"},
         {"xhttps://example.com", "'xhttps://example.com'"},
         {"https://", "'https://'"},
@@ -80,8 +82,7 @@ TEST(ParseInline, ReadsTheDialect) {
         {"[[  ]] [[a|]] [[a]b]]", "'[[  ]] [[a|]] [[a]b]]'"},
         {"ask @Ana- and (@bor) or ana@example.com, x.@y, @@z",
          "'ask ' @ana ' and (' @bor ') or ana@example.com, x.@y, @@z'"},
-        {"#garden C#sharp #1 a/#b &#x #Trip-2026-",
-         "#garden ' C#sharp #1 a/#b &#x ' #trip-2026"},
+        {"#garden C#sharp #1 a/#b &#x #Trip-2026-", "#garden ' C#sharp #1 a/#b &#x ' #trip-2026"},
         {"bill 12/26, 7/2026 and 1234/26 12/263 1.12/26 12/26/1 12/2a",
          "'bill ' invoice{invoice:12/2026} ', ' invoice{invoice:7/2026} "
          "' and 1234/26 12/263 1.12/26 12/26/1 12/2a'"},

@@ -14,14 +14,18 @@ TEST(ParseMoney, ReadsTypedAmounts) {
     } cases[] = {
         {"1.234,56", 123456},
         {"1,234.56", 123456},
-        {"1.234", 123400},   // a group of three after the point
+        {"1.234", 123400},       // a group of three after the point
         {"0.123", std::nullopt}, // three decimals after a zero
         {"12.5", 1250},
         {"-3,5 €", -350},
-        {"1.2.3", 12300},    // every point groups
+        {"1.2.3", 12300}, // every point groups
         {"12,345", std::nullopt},
-        {"\xE2\x88\x92" "5,00", -500}, // U+2212 minus
-        {"1\xC2\xA0" "234,56\xC2\xA0\xE2\x82\xAC", 123456},
+        {"\xE2\x88\x92"
+         "5,00",
+         -500}, // U+2212 minus
+        {"1\xC2\xA0"
+         "234,56\xC2\xA0\xE2\x82\xAC",
+         123456},
         {"  7 ", 700},
         {",5", 50},
         {"5,", 500},
@@ -63,9 +67,18 @@ TEST(MoneyText, WritesEuroAmounts) {
         const char* text;
     } cases[] = {
         {123456, {}, "1.234,56 \xE2\x82\xAC"},
-        {-5, {}, "\xE2\x88\x92" "0,05 \xE2\x82\xAC"},
-        {-123456, {}, "\xE2\x88\x92" "1.234,56 \xE2\x82\xAC"},
-        {-123456, {.whole = true}, "\xE2\x88\x92" "1.234 \xE2\x82\xAC"},
+        {-5,
+         {},
+         "\xE2\x88\x92"
+         "0,05 \xE2\x82\xAC"},
+        {-123456,
+         {},
+         "\xE2\x88\x92"
+         "1.234,56 \xE2\x82\xAC"},
+        {-123456,
+         {.whole = true},
+         "\xE2\x88\x92"
+         "1.234 \xE2\x82\xAC"},
         {500, {.sign = true}, "+5,00 \xE2\x82\xAC"},
         {0, {.sign = true}, "0,00 \xE2\x82\xAC"},
         {-0.4, {}, "0,00 \xE2\x82\xAC"},
@@ -82,7 +95,8 @@ TEST(MoneyText, WritesEuroAmounts) {
 TEST(NumberText, GroupsWithDecimalComma) {
     EXPECT_EQ(numberText(1234567), "1.234.567");
     EXPECT_EQ(numberText(1234.5, 2), "1.234,50");
-    EXPECT_EQ(numberText(-0.25, 1), "\xE2\x88\x92" "0,2");
+    EXPECT_EQ(numberText(-0.25, 1), "\xE2\x88\x92"
+                                    "0,2");
     EXPECT_EQ(numberText(-0.001, 2), "0,00");
     EXPECT_EQ(numberText(999.999, 2), "1.000,00");
     EXPECT_EQ(numberText(12, -3), "12");

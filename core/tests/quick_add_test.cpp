@@ -30,8 +30,8 @@ public:
     }
 
 private:
-    static std::optional<std::string> find(const std::map<std::string, std::string, std::less<>>& map,
-                                           std::string_view key) {
+    static std::optional<std::string>
+    find(const std::map<std::string, std::string, std::less<>>& map, std::string_view key) {
         const auto found = map.find(key);
         return found == map.end() ? std::nullopt : std::optional<std::string>(found->second);
     }
@@ -67,8 +67,7 @@ TEST(ParseQuick, ReadsAFullPhrase) {
     ASSERT_TRUE(result.reminder);
     EXPECT_EQ(result.reminder->offset, -60);
     EXPECT_EQ(result.reminder->at, std::nullopt);
-    EXPECT_EQ(chipKinds(result),
-              (std::vector<std::string>{"context", "day", "time", "reminder"}));
+    EXPECT_EQ(chipKinds(result), (std::vector<std::string>{"context", "day", "time", "reminder"}));
     for (const QuickChip& chip : result.chips) {
         EXPECT_EQ(text.substr(chip.start, chip.end - chip.start), chip.raw);
     }
@@ -81,8 +80,7 @@ TEST(ParseQuick, ReadsAFullPhrase) {
     EXPECT_EQ(result.suggestion->insert, "@alexm");
     EXPECT_EQ(result.suggestion->start, 5u);
     EXPECT_EQ(result.suggestion->end, 9u);
-    EXPECT_EQ(acceptSuggestion(text, *result.suggestion),
-              "Call @alexm #home fri 17:00 remind 1h");
+    EXPECT_EQ(acceptSuggestion(text, *result.suggestion), "Call @alexm #home fri 17:00 remind 1h");
 }
 
 TEST(ParseQuick, ReadsDaysTimesAndAmounts) {
@@ -164,7 +162,7 @@ TEST(ParseQuick, ReadsDeadlinesAndRepeats) {
         const char* text;
         std::optional<std::string> repeat;
     } repeats[] = {
-        {"vsak dan", "daily"},     {"every daily", "daily"},  {"vsako leto", "yearly"},
+        {"vsak dan", "daily"},      {"every daily", "daily"},  {"vsako leto", "yearly"},
         {"every month", "monthly"}, {"vsaki teden", "weekly"}, {"every now", std::nullopt},
     };
     for (const auto& c : repeats) {

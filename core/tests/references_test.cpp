@@ -36,7 +36,7 @@ TEST(ScanReferences, FindsTokensOutsideCode) {
         {"before\n```js\n@ana #tag\n``\n~~~\n```\n@bor", "person:bor@34-38"},
         {"   ~~~~\n@ana\n~~~\n~~~~~\n#tag", "tag:tag@23-27"},
         {"    ```\n@ana", "person:ana@8-12"}, // four blanks: no fence
-        {"čč@ana", "person:ana@4-8"},             // only ASCII letters count before a mention
+        {"čč@ana", "person:ana@4-8"},         // only ASCII letters count before a mention
     };
     for (const auto& c : cases) {
         EXPECT_EQ(show(c.text), c.references) << c.text;

@@ -20,11 +20,14 @@ TEST(TextMethods, AnswerThroughTheEntryPoint) {
         {"parseMoney", R"({"text":"1.234,56 €"})", "123456"},
         {"parseMoney", R"({"text":12.5})", "1250"},
         {"parseMoney", R"({"text":"0.123"})", "null"},
-        {"moneyText", R"({"cents":-123456,"whole":true})", "\"\u2212" "1.234 \u20AC\""},
+        {"moneyText", R"({"cents":-123456,"whole":true})",
+         "\"\u2212"
+         "1.234 \u20AC\""},
         {"moneyText", R"({"cents":500,"sign":true,"noSymbol":true})", "\"+5,00\""},
         {"numberText", R"({"value":1234.5,"decimals":2})", "\"1.234,50\""},
         {"parseDay", R"({"text":"fri","today":"2026-03-06"})", "\"2026-03-13\""},
-        {"parseDay", R"({"text":"29. 2.","today":"2026-03-04","near":"2027-06-01"})", "\"2028-02-29\""},
+        {"parseDay", R"({"text":"29. 2.","today":"2026-03-04","near":"2027-06-01"})",
+         "\"2028-02-29\""},
         {"parseMonth", R"({"text":"dec","today":"2026-03-04"})", "\"2025-12\""},
         {"parseTime", R"({"text":"17h"})", "\"17:00\""},
         {"parseAmountOfTime", R"({"text":"1,5 h"})", "90"},
@@ -33,7 +36,8 @@ TEST(TextMethods, AnswerThroughTheEntryPoint) {
         {"dayLabel", R"({"day":"2026-03-05","time":"09:00","reference":"2026-03-04"})",
          "\"Tomorrow 09:00\""},
         {"dayRange", R"({"from":"2026-02-03","to":"2026-02-05","reference":"2026-03-04"})",
-         "\"3.\u2013" "5. 2.\""},
+         "\"3.\u2013"
+         "5. 2.\""},
         {"linkAddress", R"j({"address":"javascript:alert(1)"})j", "null"},
         {"inlineTokens", R"({"text":"**Hi** @Ana"})",
          R"([{"t":"strong","c":[{"t":"text","v":"Hi"}]},{"t":"text","v":" "},)"
@@ -48,13 +52,15 @@ TEST(TextMethods, AnswerThroughTheEntryPoint) {
 
 TEST(TextMethods, CountOffsetsInUtf16Units) {
     // The emoji takes two UTF-16 units, "č" one.
-    EXPECT_EQ(ask("scanReferences", R"({"text":"😀č @ana"})"),
-              R"([{"kind":"mention","raw":"@ana","key":"person:ana","target":"ana","start":4,"end":8}])");
+    EXPECT_EQ(
+        ask("scanReferences", R"({"text":"😀č @ana"})"),
+        R"([{"kind":"mention","raw":"@ana","key":"person:ana","target":"ana","start":4,"end":8}])");
     EXPECT_EQ(ask("unparse", R"({"text":"😀 buy tomorrow","chip":{"start":7,"end":15}})"),
               R"("😀 buy \"tomorrow\"")");
-    EXPECT_EQ(ask("acceptSuggestion",
-                  R"({"text":"ask Žala, please","suggestion":{"start":4,"end":8,"insert":"@zala"}})"),
-              R"("ask @zala, please")");
+    EXPECT_EQ(
+        ask("acceptSuggestion",
+            R"({"text":"ask Žala, please","suggestion":{"start":4,"end":8,"insert":"@zala"}})"),
+        R"("ask @zala, please")");
     // Half an emoji is no position.
     EXPECT_NE(ask("unparse", R"({"text":"😀 x","chip":{"start":1,"end":3}})").find("\"error\""),
               std::string::npos);

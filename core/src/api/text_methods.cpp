@@ -66,7 +66,8 @@ std::size_t offsetArg(const json::object& object, std::string_view name, std::st
             ? text::byteOffsetOf(text, static_cast<std::size_t>(*number))
             : std::nullopt;
     if (!offset) {
-        throw engine::invalid(std::string(name) + " is not a position in the text", std::string(name));
+        throw engine::invalid(std::string(name) + " is not a position in the text",
+                              std::string(name));
     }
     return *offset;
 }
@@ -124,7 +125,8 @@ json::value inlineNodesJson(const std::vector<text::InlineNode>& nodes) {
     return out;
 }
 
-json::value referencesJson(std::string_view source, const std::vector<text::Reference>& references) {
+json::value referencesJson(std::string_view source,
+                           const std::vector<text::Reference>& references) {
     text::Utf16Offsets offsets(source);
     json::array out;
     out.reserve(references.size());
@@ -166,8 +168,9 @@ void registerMoney(MethodTable& table) {
     table.add("numberText", "{value, decimals?} -> \"1.234,5\"",
               [](Session&, const Args& args) -> json::value {
                   const std::optional<double> decimals = optionalNumberArg(args, "decimals");
-                  const int places =
-                      decimals && std::isfinite(*decimals) ? int(std::clamp(*decimals, 0.0, 20.0)) : 0;
+                  const int places = decimals && std::isfinite(*decimals)
+                                         ? int(std::clamp(*decimals, 0.0, 20.0))
+                                         : 0;
                   return json::value(text::numberText(finiteArg(args, "value"), places));
               });
 }
@@ -202,7 +205,8 @@ void registerDateHelpers(MethodTable& table) {
               });
     table.add("addMinutes", "{value, minutes} -> YYYY-MM-DDTHH:MM:SS or null",
               [](Session&, const Args& args) -> json::value {
-                  return orNull(text::addMinutes(textArg(args, "value"), wholeArg(args, "minutes")));
+                  return orNull(
+                      text::addMinutes(textArg(args, "value"), wholeArg(args, "minutes")));
               });
     table.add("daysBetween", "{from, to} -> whole days or null",
               [](Session&, const Args& args) -> json::value {
@@ -249,7 +253,8 @@ void registerDateFormats(MethodTable& table) {
               });
     table.add("relativeShort", "{day, reference} -> \"today\", \"Mon\" or \"3. 2.\"",
               [](Session&, const Args& args) -> json::value {
-                  return orNull(text::relativeShort(textArg(args, "day"), textArg(args, "reference")));
+                  return orNull(
+                      text::relativeShort(textArg(args, "day"), textArg(args, "reference")));
               });
     table.add("dayLabel", "{day?, time?, reference} -> \"Today 17:00\", \"Fri\", \"Tue 3. 2.\"",
               [](Session&, const Args& args) -> json::value {
@@ -263,11 +268,13 @@ void registerDateFormats(MethodTable& table) {
               });
     table.add("monthLabel", "{month, reference} -> \"Feb\" or \"Feb 2027\"",
               [](Session&, const Args& args) -> json::value {
-                  return orNull(text::monthLabel(textArg(args, "month"), textArg(args, "reference")));
+                  return orNull(
+                      text::monthLabel(textArg(args, "month"), textArg(args, "reference")));
               });
-    table.add("dayAndMonth", "{day} -> \"Tue 3 Feb\"", [](Session&, const Args& args) -> json::value {
-        return orNull(text::dayAndMonth(textArg(args, "day")));
-    });
+    table.add("dayAndMonth", "{day} -> \"Tue 3 Feb\"",
+              [](Session&, const Args& args) -> json::value {
+                  return orNull(text::dayAndMonth(textArg(args, "day")));
+              });
     table.add("longDate", "{day} -> \"Tuesday, 3 February 2027\"",
               [](Session&, const Args& args) -> json::value {
                   return orNull(text::longDate(textArg(args, "day")));
@@ -275,7 +282,8 @@ void registerDateFormats(MethodTable& table) {
     table.add("dayRange", "{from, to, reference?} -> \"3.–5. 2.\"",
               [](Session&, const Args& args) -> json::value {
                   const auto reference = optionalTextArg(args, "reference");
-                  return orNull(text::dayRange(textArg(args, "from"), textArg(args, "to"), reference));
+                  return orNull(
+                      text::dayRange(textArg(args, "from"), textArg(args, "to"), reference));
               });
 }
 
@@ -290,9 +298,10 @@ void registerDateParsing(MethodTable& table) {
               [](Session&, const Args& args) -> json::value {
                   return orNull(text::parseMonth(textArg(args, "text"), dayArg(args, "today")));
               });
-    table.add("parseTime", "{text} -> HH:MM or null", [](Session&, const Args& args) -> json::value {
-        return orNull(text::parseTime(textArg(args, "text")));
-    });
+    table.add("parseTime", "{text} -> HH:MM or null",
+              [](Session&, const Args& args) -> json::value {
+                  return orNull(text::parseTime(textArg(args, "text")));
+              });
     table.add("parseAmountOfTime", "{text} (\"1,5 h\", \"90min\", \"2 days\") -> minutes or null",
               [](Session&, const Args& args) -> json::value {
                   const std::vector<text::Word> words = text::splitWords(textArg(args, "text"));
@@ -341,13 +350,14 @@ void registerInline(MethodTable& table) {
                   if (kind != "mention" && kind != "tag") {
                       throw engine::invalid("kind must be mention or tag", "kind");
                   }
-                  return json::value(text::rewriteToken(textArg(args, "text"), kind,
-                                                        textArg(args, "old"), textArg(args, "new")));
+                  return json::value(text::rewriteToken(
+                      textArg(args, "text"), kind, textArg(args, "old"), textArg(args, "new")));
               });
 }
 
 void registerQuickAddEdits(MethodTable& table) {
-    table.add("acceptSuggestion", "{text, suggestion} -> the text with the suggestion's word linked",
+    table.add("acceptSuggestion",
+              "{text, suggestion} -> the text with the suggestion's word linked",
               [](Session&, const Args& args) -> json::value {
                   const std::string source = textArg(args, "text");
                   const json::object& suggestion = objectArg(args, "suggestion");
@@ -376,7 +386,7 @@ void registerQuickAddEdits(MethodTable& table) {
               });
 }
 
-}  // namespace
+} // namespace
 
 // The methods that read the live store (text_store_methods.cpp).
 void registerTextStoreMethods(MethodTable& table);
@@ -391,4 +401,4 @@ void registerTextMethods(MethodTable& table) {
     registerTextStoreMethods(table);
 }
 
-}  // namespace wenlo::api
+} // namespace wenlo::api

@@ -54,7 +54,8 @@ json::object quickParseJson(std::string_view source, const text::QuickParse& res
                      {"title", result.title},
                      {"people", textList(result.people)},
                      {"chips", std::move(chips)}};
-    const auto optionalText = [&out](std::string_view name, const std::optional<std::string>& value) {
+    const auto optionalText = [&out](std::string_view name,
+                                     const std::optional<std::string>& value) {
         if (value) {
             out[name] = *value;
         }
@@ -114,7 +115,7 @@ const store::Record& recordArg(Session& session, const Args& args) {
     return *record;
 }
 
-}  // namespace
+} // namespace
 
 void registerTextStoreMethods(MethodTable& table) {
     table.add("parseQuick", "{text, today} -> QuickParse against the live store",
@@ -129,13 +130,14 @@ void registerTextStoreMethods(MethodTable& table) {
               });
     table.add("resolveKey", "{key} (page:…, person:…, tag:…, invoice:…) -> record id or null",
               [](Session& session, const Args& args) -> json::value {
-                  const auto id = views::resolveKey(views::lookupTables(session.state()),
-                                                    textArg(args, "key"));
+                  const auto id =
+                      views::resolveKey(views::lookupTables(session.state()), textArg(args, "key"));
                   return id ? json::value(*id) : json::value(nullptr);
               });
     table.add("referencesOf", "{id} -> the keys the record's text mentions",
               [](Session& session, const Args& args) -> json::value {
-                  return textList(views::referencesOfRecord(*session.state(), recordArg(session, args)));
+                  return textList(
+                      views::referencesOfRecord(*session.state(), recordArg(session, args)));
               });
     table.add("keysOf", "{id} -> the keys that point at the record",
               [](Session& session, const Args& args) -> json::value {
@@ -149,4 +151,4 @@ void registerTextStoreMethods(MethodTable& table) {
               });
 }
 
-}  // namespace wenlo::api
+} // namespace wenlo::api

@@ -20,6 +20,8 @@ EM_JS(int, wenlo_js_is_letter_or_number, (int codePoint), {
 
 namespace wenlo::text {
 
-bool platformIsLetterOrNumber(char32_t c) { return wenlo_js_is_letter_or_number(int(c)) != 0; }
+bool platformIsLetterOrNumber(char32_t c) {
+    return wenlo_js_is_letter_or_number(int(c)) != 0;
+}
 
 } // namespace wenlo::text

@@ -28,7 +28,8 @@ bool showsYear(const CivilDay& day, std::optional<std::string_view> reference) {
 
 } // namespace
 
-std::optional<std::string> shortDate(std::string_view day, std::optional<std::string_view> reference) {
+std::optional<std::string> shortDate(std::string_view day,
+                                     std::optional<std::string_view> reference) {
     const std::optional<CivilDay> d = dateOf(day);
     if (!d) {
         return std::nullopt;
@@ -40,7 +41,8 @@ std::optional<std::string> shortDate(std::string_view day, std::optional<std::st
     return out;
 }
 
-std::optional<std::string> weekdayDate(std::string_view day, std::optional<std::string_view> reference) {
+std::optional<std::string> weekdayDate(std::string_view day,
+                                       std::optional<std::string_view> reference) {
     const std::optional<std::string> date = shortDate(day, reference);
     if (!date) {
         return std::nullopt;

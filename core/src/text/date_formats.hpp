@@ -9,9 +9,11 @@
 namespace wenlo::text {
 
 // "3. 2.", or "3. 2. 2027" when the reference is missing or in another year.
-std::optional<std::string> shortDate(std::string_view day, std::optional<std::string_view> reference);
+std::optional<std::string> shortDate(std::string_view day,
+                                     std::optional<std::string_view> reference);
 // "Tue 3. 2."
-std::optional<std::string> weekdayDate(std::string_view day, std::optional<std::string_view> reference);
+std::optional<std::string> weekdayDate(std::string_view day,
+                                       std::optional<std::string_view> reference);
 // For past moments: "today", the short weekday for 1 to 6 days before, else the short date.
 std::optional<std::string> relativeShort(std::string_view day, std::string_view reference);
 // "Today", "Tomorrow", the short weekday 2 to 6 days ahead, else the weekday date; then

@@ -1,8 +1,8 @@
 #include "text/date_parsing.hpp"
 
+#include "store/names.hpp"
 #include "text/date_words.hpp"
 #include "text/dates.hpp"
-#include "store/names.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,9 @@
 namespace wenlo::text {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Reads `min` to `max` digits at `pos`, advancing it.
 std::optional<int> readNumber(std::string_view text, std::size_t& pos, std::size_t min,
@@ -170,8 +172,8 @@ std::optional<double> leadingNumber(std::string_view word, std::string_view& res
 // Minutes per unit word, or nothing when the word is no unit.
 std::optional<int> minutesPerUnit(std::string_view unit, bool attached) {
     const bool known = attached ? isAnyOf(unit, {"h", "m", "min", "d"})
-                                : isAnyOf(unit, {"h", "m", "min", "mins", "minutes", "hour", "hours",
-                                                 "ur", "d", "day", "days"});
+                                : isAnyOf(unit, {"h", "m", "min", "mins", "minutes", "hour",
+                                                 "hours", "ur", "d", "day", "days"});
     if (!known) {
         return std::nullopt;
     }
@@ -198,7 +200,8 @@ std::optional<std::string> parseDay(std::string_view text, std::string_view toda
     if (isAnyOf(phrase, {"tomorrow", "jutri", "tmr", "tom"})) {
         return addDays(today, 1);
     }
-    if (isAnyOf(phrase, {"yesterday", "v\xC4\x8D" "eraj"})) {
+    if (isAnyOf(phrase, {"yesterday", "v\xC4\x8D"
+                                      "eraj"})) {
         return addDays(today, -1);
     }
     if (phrase == "next week") {
@@ -374,7 +377,8 @@ std::optional<DayAtWords> quickAddDay(std::span<const Word> words, std::string_v
                std::all_of(word.begin(), word.end() - 1, isDigit);
     };
     const auto isMonthWord = [](std::string_view word) {
-        const std::string_view digits = word.ends_with('.') ? word.substr(0, word.size() - 1) : word;
+        const std::string_view digits =
+            word.ends_with('.') ? word.substr(0, word.size() - 1) : word;
         return !digits.empty() && digits.size() <= 2 &&
                std::all_of(digits.begin(), digits.end(), isDigit);
     };

@@ -13,7 +13,9 @@ constexpr std::int64_t millisPerDay = 86'400'000;
 constexpr std::int64_t firstDay = -719'528;
 constexpr std::int64_t endDay = 2'932'897;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::optional<int> digitsAt(std::string_view text, std::size_t at, std::size_t count) {
     if (at + count > text.size()) {
@@ -57,7 +59,9 @@ std::string makeDay(int year, int month, int day) {
     return out;
 }
 
-std::string makeDay(const CivilDay& day) { return makeDay(day.year, day.month, day.day); }
+std::string makeDay(const CivilDay& day) {
+    return makeDay(day.year, day.month, day.day);
+}
 
 int daysInMonth(int year, int month) {
     static constexpr int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -109,10 +113,13 @@ std::optional<CivilDay> readDay(std::string_view value) {
     return civil;
 }
 
-bool isValidDay(std::string_view value) { return readDay(value).has_value(); }
+bool isValidDay(std::string_view value) {
+    return readDay(value).has_value();
+}
 
 std::optional<std::int64_t> toMillis(std::string_view value) {
-    const std::optional<CivilDay> day = readDay(value.substr(0, std::min<std::size_t>(value.size(), 10)));
+    const std::optional<CivilDay> day =
+        readDay(value.substr(0, std::min<std::size_t>(value.size(), 10)));
     if (!day) {
         return std::nullopt;
     }

@@ -29,11 +29,12 @@ std::optional<std::string> fromMillis(std::int64_t millis);
 bool isValidDay(std::string_view value);
 std::optional<CivilDay> readDay(std::string_view value);
 
-// Every helper below reads the date part of a day or date-time and gives nothing for an invalid one.
+// Every helper below reads the date part of a day or date-time and gives nothing for an invalid
+// one.
 std::optional<std::string> addDays(std::string_view value, std::int64_t days);
 std::optional<std::string> addMinutes(std::string_view value, std::int64_t minutes);
 std::optional<std::int64_t> daysBetween(std::string_view from, std::string_view to);
-std::optional<int> weekday(std::string_view day); // 0 Sunday .. 6 Saturday
+std::optional<int> weekday(std::string_view day);           // 0 Sunday .. 6 Saturday
 std::optional<std::string> weekStart(std::string_view day); // the Monday on or before
 std::optional<std::string> monthStart(std::string_view day);
 // The same day of the month n months later, clamped to that month's last day.

@@ -17,12 +17,20 @@ constexpr int deepest = 4;
 constexpr std::string_view escapable = "\\`*_[]#@!~|>-";
 constexpr std::array<std::string_view, 5> emphasisMarkers = {"*", "**", "_", "__", "~~"};
 
-bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isLineBreak(char c) { return c == '\n' || c == '\r'; }
+bool isAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isLineBreak(char c) {
+    return c == '\n' || c == '\r';
+}
 
 // A letter or digit in the sense of the inline dialect: any Unicode letter or number, or "_".
-bool isWordChar(char32_t c) { return c == '_' || isLetterOrNumber(c); }
+bool isWordChar(char32_t c) {
+    return c == '_' || isLetterOrNumber(c);
+}
 
 char32_t codePointAt(std::string_view text, std::size_t pos) {
     return text::nextCodePoint(text, pos);
@@ -34,7 +42,8 @@ std::optional<char32_t> codePointBefore(std::string_view text, std::size_t pos) 
         return std::nullopt;
     }
     std::size_t start = pos - 1;
-    while (start > 0 && pos - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) {
+    while (start > 0 && pos - start < 4 &&
+           (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) {
         --start;
     }
     return codePointAt(text, start);
@@ -241,9 +250,9 @@ private:
             return pos;
         }
         const std::string_view label = text_.substr(pos + 1, *textEnd - pos - 1);
-        std::vector<InlineNode> children = depth_ < deepest
-                                               ? InlineParser(label, depth_ + 1).run()
-                                               : std::vector<InlineNode>{textNode(std::string(label))};
+        std::vector<InlineNode> children =
+            depth_ < deepest ? InlineParser(label, depth_ + 1).run()
+                             : std::vector<InlineNode>{textNode(std::string(label))};
         const auto address = linkAddress(text_.substr(addressStart, *addressEnd - addressStart));
         if (address) {
             push(linkNode(*address, std::move(children)));
@@ -276,14 +285,16 @@ private:
 
     std::size_t readWebAddress(std::size_t pos) {
         const std::string_view rest = text_.substr(pos);
-        const std::size_t schemeLength =
-            rest.starts_with("http://") ? 7 : rest.starts_with("https://") ? 8 : 0;
+        const std::size_t schemeLength = rest.starts_with("http://")    ? 7
+                                         : rest.starts_with("https://") ? 8
+                                                                        : 0;
         if (schemeLength == 0 || precededBy(text_, pos, "")) {
             return pos;
         }
         std::size_t end = pos;
         std::size_t units = 0;
-        while (end < text_.size() && std::string_view("<>()[]").find(text_[end]) == std::string_view::npos) {
+        while (end < text_.size() &&
+               std::string_view("<>()[]").find(text_[end]) == std::string_view::npos) {
             std::size_t next = end;
             const char32_t c = nextCodePoint(text_, next);
             units += c > 0xFFFF ? 2 : 1;
@@ -395,7 +406,8 @@ private:
             for (std::size_t at = text_.find(string, 1); at != std::string_view::npos;
                  at = text_.find(string, at + 1)) {
                 const bool afterBlank = store::isSpaceCodePoint(*codePointBefore(text_, at));
-                const bool beforeWord = string[0] == '_' && followedByWordChar(text_, at + string.size());
+                const bool beforeWord =
+                    string[0] == '_' && followedByWordChar(text_, at + string.size());
                 if (!afterBlank && !beforeWord) {
                     positions->push_back(at);
                 }

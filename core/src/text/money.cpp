@@ -21,7 +21,12 @@ std::string withoutSpacesAndSymbol(std::string_view input) {
         "\xE2\x80\x87", // figure space
         "\xE2\x80\xAF", // narrow no-break space
         "\xE2\x80\x89", // thin space
-        " ", "\t", "\n", "\r", "\f", "\v",
+        " ",
+        "\t",
+        "\n",
+        "\r",
+        "\f",
+        "\v",
     };
     std::string out;
     out.reserve(input.size());
@@ -133,8 +138,9 @@ std::optional<std::int64_t> parseMoney(std::string_view input) {
         (parts->whole.empty() && parts->decimals.empty()) || parts->decimals.size() > 2) {
         return std::nullopt;
     }
-    const std::string_view whole = std::string_view(parts->whole).substr(
-        std::min(parts->whole.find_first_not_of('0'), parts->whole.size()));
+    const std::string_view whole =
+        std::string_view(parts->whole)
+            .substr(std::min(parts->whole.find_first_not_of('0'), parts->whole.size()));
     if (whole.size() > 14) {
         return std::nullopt;
     }

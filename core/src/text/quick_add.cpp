@@ -9,12 +9,19 @@
 namespace wenlo::text {
 namespace {
 
-constexpr std::string_view alarmClock = "\xE2\x8F\xB0";         // ⏰
-constexpr std::string_view alarmClockEmoji = "\xE2\x8F\xB0\xEF\xB8\x8F"; // ⏰ with its emoji selector
+constexpr std::string_view alarmClock = "\xE2\x8F\xB0"; // ⏰
+constexpr std::string_view alarmClockEmoji =
+    "\xE2\x8F\xB0\xEF\xB8\x8F"; // ⏰ with its emoji selector
 
-bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isTrailingMark(char c) { return std::string_view(".,;:!?").find(c) != std::string_view::npos; }
+bool isAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isTrailingMark(char c) {
+    return std::string_view(".,;:!?").find(c) != std::string_view::npos;
+}
 
 bool isOneOf(std::string_view word, std::initializer_list<std::string_view> choices) {
     return std::find(choices.begin(), choices.end(), word) != choices.end();
@@ -33,8 +40,9 @@ std::optional<std::string_view> markedName(std::string_view word, char marker, b
     if (name.empty() || !(isAsciiLetter(name[0]) || (digitFirst && isDigit(name[0])))) {
         return std::nullopt;
     }
-    const bool plain = std::all_of(name.begin(), name.end(),
-                                   [](char c) { return isAsciiLetter(c) || isDigit(c) || c == '-'; });
+    const bool plain = std::all_of(name.begin(), name.end(), [](char c) {
+        return isAsciiLetter(c) || isDigit(c) || c == '-';
+    });
     return plain ? std::optional<std::string_view>(name) : std::nullopt;
 }
 
@@ -165,7 +173,8 @@ private:
     }
 
     void takeTag(std::size_t i, const std::string& tag) {
-        const std::optional<std::string> owner = directory_ ? directory_->tagOwner(tag) : std::nullopt;
+        const std::optional<std::string> owner =
+            directory_ ? directory_->tagOwner(tag) : std::nullopt;
         if (!owner) {
             addChip("unknown-tag", i, i, tag, std::nullopt, false);
         } else if (!result_.context) {
@@ -268,7 +277,8 @@ private:
 
     void finish() {
         if (atTime_) {
-            result_.reminder->at = result_.day.value_or(std::string(today_)) + "T" + *atTime_ + ":00";
+            result_.reminder->at =
+                result_.day.value_or(std::string(today_)) + "T" + *atTime_ + ":00";
         }
         if (result_.time && !result_.duration) {
             result_.duration = 30;
@@ -304,12 +314,9 @@ private:
             const std::optional<QuickAddDirectory::Person> person = directory_->personNamed(word);
             if (person && std::find(result_.people.begin(), result_.people.end(), person->id) ==
                               result_.people.end()) {
-                result_.suggestion = QuickSuggestion{person->id,
-                                                     "Link @" + person->shortName + "?",
-                                                     word,
-                                                     words_[i].start,
-                                                     words_[i].start + word.size(),
-                                                     "@" + person->handle};
+                result_.suggestion = QuickSuggestion{
+                    person->id,      "Link @" + person->shortName + "?", word,
+                    words_[i].start, words_[i].start + word.size(),      "@" + person->handle};
                 return;
             }
         }
@@ -341,7 +348,8 @@ std::optional<std::string> replaceRange(std::string_view text, std::size_t start
            std::string(text.substr(end));
 }
 
-std::optional<std::string> acceptSuggestion(std::string_view text, const QuickSuggestion& suggestion) {
+std::optional<std::string> acceptSuggestion(std::string_view text,
+                                            const QuickSuggestion& suggestion) {
     return replaceRange(text, suggestion.start, suggestion.end, suggestion.insert);
 }
 

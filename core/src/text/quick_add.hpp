@@ -30,7 +30,8 @@ public:
 };
 
 struct QuickChip {
-    std::string kind; // context, unknown-tag, person, reminder, duration, deadline, repeat, time, day
+    std::string
+        kind; // context, unknown-tag, person, reminder, duration, deadline, repeat, time, day
     std::size_t start = 0; // byte offsets in the whole text
     std::size_t end = 0;
     std::string raw;
@@ -39,8 +40,8 @@ struct QuickChip {
 };
 
 struct QuickReminder {
-    std::optional<std::string> at;     // a local date-time
-    std::optional<long long> offset;   // negative minutes
+    std::optional<std::string> at;   // a local date-time
+    std::optional<long long> offset; // negative minutes
 };
 
 struct QuickSuggestion {
@@ -75,7 +76,8 @@ QuickParse parseQuick(std::string_view text, std::string_view today,
 std::optional<std::string> replaceRange(std::string_view text, std::size_t start, std::size_t end,
                                         std::string_view replacement);
 // The text with the suggestion's word replaced by its "@handle".
-std::optional<std::string> acceptSuggestion(std::string_view text, const QuickSuggestion& suggestion);
+std::optional<std::string> acceptSuggestion(std::string_view text,
+                                            const QuickSuggestion& suggestion);
 // The text with the chip's words put in double quotes, so the next parse keeps them in the title.
 std::optional<std::string> unparse(std::string_view text, const QuickChip& chip);
 

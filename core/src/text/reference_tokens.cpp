@@ -7,9 +7,15 @@
 namespace wenlo::text {
 namespace {
 
-bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isLineBreak(char c) { return c == '\n' || c == '\r'; }
+bool isAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isLineBreak(char c) {
+    return c == '\n' || c == '\r';
+}
 
 std::size_t digitsFrom(std::string_view text, std::size_t pos) {
     std::size_t end = pos;
@@ -59,7 +65,8 @@ std::optional<PageLinkToken> readPageLinkToken(std::string_view text, std::size_
         if (!labelEnd) {
             return std::nullopt;
         }
-        const std::string_view label = trimWhiteSpace(text.substr(close + 1, *labelEnd - close - 1));
+        const std::string_view label =
+            trimWhiteSpace(text.substr(close + 1, *labelEnd - close - 1));
         if (!label.empty()) {
             token.label = std::string(label);
         }
@@ -115,7 +122,9 @@ std::optional<InvoiceToken> readInvoiceToken(std::string_view text, std::size_t 
     return token;
 }
 
-std::string pageKey(std::string_view target) { return "page:" + store::normalizeName(target); }
+std::string pageKey(std::string_view target) {
+    return "page:" + store::normalizeName(target);
+}
 
 std::string invoiceKey(const InvoiceToken& invoice) {
     return "invoice:" + std::to_string(invoice.number) + "/" + std::to_string(invoice.year);

@@ -27,8 +27,8 @@ std::string nameKeyPart(std::string_view name);
 
 struct InvoiceToken {
     int number = 0;
-    int year = 0;         // four digits
-    std::size_t end = 0;  // after the year
+    int year = 0;        // four digits
+    std::size_t end = 0; // after the year
 };
 
 // One to three digits, "/", and "20" with two more digits or exactly two digits, at `pos`.

@@ -7,14 +7,21 @@
 namespace wenlo::text {
 namespace {
 
-bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 // A letter or digit in the sense of the scanner: ASCII, or "_".
-bool isWordByte(char c) { return isAsciiLetter(c) || isDigit(c) || c == '_'; }
+bool isWordByte(char c) {
+    return isAsciiLetter(c) || isDigit(c) || c == '_';
+}
 
 // Whether the byte before `pos` is a word byte or one of `others`.
 bool precededBy(std::string_view text, std::size_t pos, std::string_view others) {
-    return pos > 0 && (isWordByte(text[pos - 1]) || others.find(text[pos - 1]) != std::string_view::npos);
+    return pos > 0 &&
+           (isWordByte(text[pos - 1]) || others.find(text[pos - 1]) != std::string_view::npos);
 }
 
 struct Fence {

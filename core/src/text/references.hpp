@@ -13,9 +13,9 @@ enum class ReferenceKind { Wikilink, Mention, Tag, Invoice };
 
 struct Reference {
     ReferenceKind kind = ReferenceKind::Wikilink;
-    std::string raw;    // the token as written
-    std::string key;    // page:…, person:…, tag:…, invoice:…
-    std::string target; // the page link's target, the handle, the tag, or "<number>/<year>"
+    std::string raw;       // the token as written
+    std::string key;       // page:…, person:…, tag:…, invoice:…
+    std::string target;    // the page link's target, the handle, the tag, or "<number>/<year>"
     std::size_t start = 0; // byte offsets in the text
     std::size_t end = 0;
     std::optional<std::string> label;

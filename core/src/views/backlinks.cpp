@@ -13,7 +13,8 @@
 namespace wenlo::views {
 namespace {
 
-constexpr std::array<std::string_view, 5> groupOrder = {"notes", "wiki", "todos", "invoices", "other"};
+constexpr std::array<std::string_view, 5> groupOrder = {"notes", "wiki", "todos", "invoices",
+                                                        "other"};
 constexpr std::string_view ellipsis = "\xE2\x80\xA6"; // …
 
 std::string_view relationSection(std::string_view rel) {
@@ -34,7 +35,8 @@ std::string_view groupOf(const store::Record& record) {
     if (isNote(record)) {
         return "notes";
     }
-    if (type == "topic" || type == "person" || type == "org" || type == "place" || type == "project") {
+    if (type == "topic" || type == "person" || type == "org" || type == "place" ||
+        type == "project") {
         return "wiki";
     }
     if (type == "item" && store::hasFacet(record, "task")) {
@@ -125,8 +127,9 @@ Snippet snippetFor(std::string_view text, const std::vector<std::string>& keys) 
     std::string_view after;
     const std::string line = lineAround(text, first->start, first->end, after);
     const std::string_view before = withoutLineMarks(line);
-    snippet.before = text::codePointCount(before) > 60 ? std::string(ellipsis) + lastCodePoints(before, 59)
-                                                       : std::string(before);
+    snippet.before = text::codePointCount(before) > 60
+                         ? std::string(ellipsis) + lastCodePoints(before, 59)
+                         : std::string(before);
     if (first->label) {
         snippet.match = *first->label;
     } else if (first->kind == text::ReferenceKind::Wikilink) {
@@ -134,8 +137,9 @@ Snippet snippetFor(std::string_view text, const std::vector<std::string>& keys) 
     } else {
         snippet.match = first->raw;
     }
-    snippet.after = text::codePointCount(after) > 80 ? text::firstCodePoints(after, 79) + std::string(ellipsis)
-                                                     : std::string(after);
+    snippet.after = text::codePointCount(after) > 80
+                        ? text::firstCodePoints(after, 79) + std::string(ellipsis)
+                        : std::string(after);
     snippet.more = static_cast<int>(std::count_if(first + 1, references.end(), matches));
     return snippet;
 }
@@ -172,10 +176,12 @@ Backlinks backlinks(const store::StatePtr& state, const std::string& id) {
             {from, dateOf(*source), snippetFor(referenceText(*state, *source), keys)});
         ++result.total;
     }
-    std::erase_if(result.mentionedIn, [](const BacklinkGroup& group) { return group.items.empty(); });
+    std::erase_if(result.mentionedIn,
+                  [](const BacklinkGroup& group) { return group.items.empty(); });
     for (BacklinkGroup& group : result.mentionedIn) {
-        std::stable_sort(group.items.begin(), group.items.end(),
-                         [](const BacklinkItem& a, const BacklinkItem& b) { return a.date > b.date; });
+        std::stable_sort(
+            group.items.begin(), group.items.end(),
+            [](const BacklinkItem& a, const BacklinkItem& b) { return a.date > b.date; });
     }
     for (const store::InboundRef& inbound : state->inbound(id)) {
         if (relationSection(inbound.rel) == "linked" && inbound.from != id) {

@@ -27,7 +27,8 @@ std::string referenceText(const store::StoreState& state, const store::Record& r
             parts.push_back(state.bodyText(record.id()).value_or(""));
         }
         if (const store::json::object* time = record.object("time")) {
-            if (const store::json::string* description = store::stringMember(*time, "description")) {
+            if (const store::json::string* description =
+                    store::stringMember(*time, "description")) {
                 parts.emplace_back(*description);
             }
         }

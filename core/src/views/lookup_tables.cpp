@@ -22,12 +22,14 @@ void keepFirst(std::unordered_map<std::string, std::string>& table, std::string 
 std::vector<store::RecordPtr> recordsByCreation(const store::StoreState& state) {
     std::vector<store::RecordPtr> records;
     records.reserve(state.recs.size());
-    state.recs.forEach([&](const std::string&, const store::RecordPtr& record) { records.push_back(record); });
-    std::sort(records.begin(), records.end(), [](const store::RecordPtr& a, const store::RecordPtr& b) {
-        const std::string_view createdA = a->text("created");
-        const std::string_view createdB = b->text("created");
-        return createdA != createdB ? createdA < createdB : a->id() < b->id();
-    });
+    state.recs.forEach(
+        [&](const std::string&, const store::RecordPtr& record) { records.push_back(record); });
+    std::sort(records.begin(), records.end(),
+              [](const store::RecordPtr& a, const store::RecordPtr& b) {
+                  const std::string_view createdA = a->text("created");
+                  const std::string_view createdB = b->text("created");
+                  return createdA != createdB ? createdA < createdB : a->id() < b->id();
+              });
     return records;
 }
 
@@ -56,10 +58,12 @@ LookupTables buildLookupTables(const store::StoreState& state) {
         const std::string& id = record->id();
         if (store::isPage(*record)) {
             keepFirst(tables.title, store::normalizeName(pageTitle(*record)), id);
-            if (const store::json::array* aliases = store::arrayMember(record->value(), "aliases")) {
+            if (const store::json::array* aliases =
+                    store::arrayMember(record->value(), "aliases")) {
                 for (const store::json::value& alias : *aliases) {
                     if (alias.is_string()) {
-                        keepFirst(tables.alias, store::normalizeName(std::string_view(alias.get_string())), id);
+                        keepFirst(tables.alias,
+                                  store::normalizeName(std::string_view(alias.get_string())), id);
                     }
                 }
             }

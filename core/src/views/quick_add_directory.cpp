@@ -18,8 +18,8 @@ PeopleByName buildPeopleByName(const store::StoreState& state) {
     for (const store::RecordPtr& person : state.ofType("person")) {
         const store::json::value* archived = person->get("archived");
         const store::json::value* isYou = person->get("isYou");
-        if ((archived && !archived->is_null()) || (isYou && isYou->is_bool() && isYou->get_bool()) ||
-            person->id() == "person:me") {
+        if ((archived && !archived->is_null()) ||
+            (isYou && isYou->is_bool() && isYou->get_bool()) || person->id() == "person:me") {
             continue;
         }
         std::vector<std::string> names = {store::normalizeName(store::shortName(*person)),
@@ -59,7 +59,8 @@ std::optional<std::string> StoreDirectory::handleOwner(std::string_view handle) 
     return lookUp(lookupTables(state_).handle, handle);
 }
 
-std::optional<text::QuickAddDirectory::Person> StoreDirectory::personNamed(std::string_view word) const {
+std::optional<text::QuickAddDirectory::Person>
+StoreDirectory::personNamed(std::string_view word) const {
     const PeopleByName& people = peopleByName(state_);
     if (people.empty()) {
         return std::nullopt;
