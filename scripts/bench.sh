@@ -4,6 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# The vault at the system's limits that the core's benchmarks read (made once).
+export WENLO_BENCH_VAULT=$PWD/build/bench/vault.json
+node core/bench/vault/generate.mjs "$WENLO_BENCH_VAULT"
+
 shopt -s nullglob globstar
 ran=0
 for program in build/native/**/bench_*; do

@@ -54,3 +54,14 @@ TEST(TextServices, RandomBytesDiffer) {
 
 }  // namespace
 }  // namespace wenlo::text
+
+namespace wenlo::text {
+namespace {
+
+TEST(TextServices, MalformedBytesReadAsReplacementCharacters) {
+    EXPECT_EQ(services().lowerCase("A\xF0\x9F]]"), "a\xEF\xBF\xBD]]");
+    EXPECT_EQ(services().decompose("\xC3"), "\xEF\xBF\xBD");
+}
+
+}  // namespace
+}  // namespace wenlo::text

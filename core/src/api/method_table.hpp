@@ -32,7 +32,8 @@ private:
     std::optional<std::string> raw_;
 };
 
-using Handler = std::function<Answer(Session& session, const Args& args)>;
+// Handlers may take `const Args&`; taking `Args&` lets one move a large argument out.
+using Handler = std::function<Answer(Session& session, Args& args)>;
 
 struct Method {
     std::string name;

@@ -226,7 +226,11 @@ Session::Outcome Session::prepare(const json::object& rawCall) {
 }
 
 void Session::makePendingText() {
-    pendingText_ = pending_ && pending_->snapshot ? store::snapshotText(*pending_->snapshot) : "";
+    if (pending_ && pending_->snapshot) {
+        store::writeSnapshotText(*pending_->snapshot, pendingText_);
+    } else {
+        pendingText_.clear();
+    }
 }
 
 void Session::accept() {

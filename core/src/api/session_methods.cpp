@@ -19,10 +19,10 @@ Answer outcomeAnswer(const Session::Outcome& outcome) {
 
 void registerSessionMethods(MethodTable& table) {
     table.add("open", "{snapshot?, kind?} -> {rev, records} (the baseline when no snapshot)",
-              [](Session& session, const Args& args) -> Answer {
-                  const json::value* data = store::member(args, "snapshot");
+              [](Session& session, Args& args) -> Answer {
                   std::string kind = optionalTextArg(args, "kind").value_or("journal");
-                  session.open(data ? std::optional<json::value>(*data) : std::nullopt, kind);
+                  json::value* data = args.if_contains("snapshot");
+                  session.open(data ? std::optional<json::value>(std::move(*data)) : std::nullopt, kind);
                   return json::value(json::object{{"rev", store::numberValue(session.state()->rev)},
                                                   {"records", session.snapshot().recs.size()}});
               });

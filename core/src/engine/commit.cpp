@@ -284,18 +284,28 @@ store::Snapshot commitBatch(const store::Snapshot& snapshot, const CommitBatch& 
     next.extra = snapshot.extra;
     next.notebook = snapshot.notebook;
 
-    json::object notebook =
-        snapshot.notebook && snapshot.notebook->value().is_object() ? snapshot.notebook->value().get_object()
-                                                                    : emptyNotebook();
-    bool notebookChanged = false;
-    if (call.op.starts_with("kelda.") && call.op != "kelda.tree.place") {
-        applyNotebookOp(notebook, call, after);
-        notebookChanged = true;
+    // The notebook (tens of megabytes of attachments) is copied only when this commit changes
+    // it: a notebook operation, or a note text that replaces an earlier one.
+    bool notebookCall = call.op.starts_with("kelda.") && call.op != "kelda.tree.place";
+    bool replacesText = false;
+    for (const auto& [id, body] : batch.bodies) {
+        auto earlier = before.bodyText(id);
+        replacesText |= earlier && *earlier != body->text();
     }
-    notebookChanged |= recordRevisions(notebook, batch, call, before);
-    if (notebookChanged) {
-        store::validateNotebook(notebook);
-        next.notebook = store::makePiece(std::move(notebook));
+    if (notebookCall || replacesText) {
+        json::object notebook = snapshot.notebook && snapshot.notebook->value().is_object()
+                                    ? snapshot.notebook->value().get_object()
+                                    : emptyNotebook();
+        bool notebookChanged = false;
+        if (notebookCall) {
+            applyNotebookOp(notebook, call, after);
+            notebookChanged = true;
+        }
+        notebookChanged |= recordRevisions(notebook, batch, call, before);
+        if (notebookChanged) {
+            store::validateNotebook(notebook);
+            next.notebook = store::makePiece(std::move(notebook));
+        }
     }
 
     // The whole new snapshot must be valid; the old one was, so only what changed is checked.

@@ -29,6 +29,20 @@ PiecePtr makePiece(json::value value) { return std::make_shared<const Piece>(std
 
 namespace {
 
+// Record ids need no escaping but quotes, backslashes and control characters.
+void appendJsonString(std::string& out, std::string_view text) {
+    bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        return c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20;
+    });
+    if (plain) {
+        out += '"';
+        out += text;
+        out += '"';
+    } else {
+        out += json::serialize(json::value(json::string_view(text.data(), text.size())));
+    }
+}
+
 bool isNumber(const json::value* value, double expected) {
     auto number = value ? numberOf(*value) : std::nullopt;
     return number && *number == expected;
@@ -151,6 +165,12 @@ Snapshot validateSnapshot(json::value data, std::string_view kind) {
 }
 
 std::string snapshotText(const Snapshot& snapshot) {
+    std::string out;
+    writeSnapshotText(snapshot, out);
+    return out;
+}
+
+void writeSnapshotText(const Snapshot& snapshot, std::string& out) {
     std::size_t size = 256;
     for (const auto& rec : snapshot.recs) {
         size += rec->json().size() + 1;
@@ -164,7 +184,7 @@ std::string snapshotText(const Snapshot& snapshot) {
     if (snapshot.notebook) {
         size += snapshot.notebook->json().size();
     }
-    std::string out;
+    out.clear();
     out.reserve(size);
     out += "{\"version\":2,\"recs\":[";
     for (std::size_t i = 0; i < snapshot.recs.size(); ++i) {
@@ -174,7 +194,7 @@ std::string snapshotText(const Snapshot& snapshot) {
     out += "],\"bodies\":[";
     for (std::size_t i = 0; i < snapshot.bodies.size(); ++i) {
         out += i ? ",[" : "[";
-        out += json::serialize(json::value(json::string_view(snapshot.bodies[i].first)));
+        appendJsonString(out, snapshot.bodies[i].first);
         out += ',';
         out += snapshot.bodies[i].second->json();
         out += ']';
@@ -199,7 +219,6 @@ std::string snapshotText(const Snapshot& snapshot) {
         out += json::serialize(value);
     }
     out += '}';
-    return out;
 }
 
 json::value snapshotValue(const Snapshot& snapshot) {

@@ -46,6 +46,8 @@ void checkSnapshotRecord(const json::value& record, std::string_view kind);
 void checkSnapshotBody(std::string_view text);
 // The whole snapshot as compact JSON text, from the cached pieces.
 std::string snapshotText(const Snapshot& snapshot);
+// The same into `out`, reusing its memory (a vault's text is tens of megabytes).
+void writeSnapshotText(const Snapshot& snapshot, std::string& out);
 // The snapshot as a JSON value.
 json::value snapshotValue(const Snapshot& snapshot);
 

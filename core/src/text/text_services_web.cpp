@@ -10,9 +10,16 @@
 
 namespace {
 
-// Each function returning text hands back a malloc'd, zero-terminated UTF-8 string.
+// Text comes in as UTF-8 bytes and is decoded with TextDecoder, which reads malformed bytes as
+// U+FFFD as ICU does natively. Each function returning text hands back a malloc'd,
+// zero-terminated UTF-8 string.
+EM_JS(void, wenlo_js_init, (), {
+    const decoder = new TextDecoder();
+    Module.wenloDecode = (pointer, size) => decoder.decode(HEAPU8.subarray(pointer, pointer + size));
+});
+
 EM_JS(char*, wenlo_js_decompose, (const char* data, std::size_t size), {
-    const out = UTF8ToString(data, size).normalize("NFD");
+    const out = Module.wenloDecode(data, size).normalize("NFD");
     const bytes = lengthBytesUTF8(out) + 1;
     const pointer = _malloc(bytes);
     stringToUTF8(out, pointer, bytes);
@@ -20,7 +27,7 @@ EM_JS(char*, wenlo_js_decompose, (const char* data, std::size_t size), {
 });
 
 EM_JS(char*, wenlo_js_lower_case, (const char* data, std::size_t size), {
-    const out = UTF8ToString(data, size).toLowerCase();
+    const out = Module.wenloDecode(data, size).toLowerCase();
     const bytes = lengthBytesUTF8(out) + 1;
     const pointer = _malloc(bytes);
     stringToUTF8(out, pointer, bytes);
@@ -30,7 +37,7 @@ EM_JS(char*, wenlo_js_lower_case, (const char* data, std::size_t size), {
 EM_JS(int, wenlo_js_collate,
       (const char* a, std::size_t aSize, const char* b, std::size_t bSize), {
     if (!Module.wenloCollator) Module.wenloCollator = new Intl.Collator("sl");
-    const result = Module.wenloCollator.compare(UTF8ToString(a, aSize), UTF8ToString(b, bSize));
+    const result = Module.wenloCollator.compare(Module.wenloDecode(a, aSize), Module.wenloDecode(b, bSize));
     return result < 0 ? -1 : result > 0 ? 1 : 0;
 });
 
@@ -53,8 +60,8 @@ EM_JS(char*, wenlo_js_regex_find,
       (const char* pattern, std::size_t patternSize, const char* flags, std::size_t flagsSize,
        const char* text, std::size_t textSize, std::size_t from), {
     if (!Module.wenloRegexes) Module.wenloRegexes = new Map();
-    const source = UTF8ToString(pattern, patternSize);
-    const flagText = UTF8ToString(flags, flagsSize) + "gu";
+    const source = Module.wenloDecode(pattern, patternSize);
+    const flagText = Module.wenloDecode(flags, flagsSize) + "gu";
     const key = flagText + "/" + source;
     let out;
     try {
@@ -63,8 +70,8 @@ EM_JS(char*, wenlo_js_regex_find,
             regex = new RegExp(source, flagText);
             Module.wenloRegexes.set(key, regex);
         }
-        const subject = UTF8ToString(text, textSize);
-        regex.lastIndex = from > 0 ? UTF8ToString(text, from).length : 0;
+        const subject = Module.wenloDecode(text, textSize);
+        regex.lastIndex = from > 0 ? Module.wenloDecode(text, from).length : 0;
         const found = regex.exec(subject);
         if (!found) {
             out = "null";
@@ -103,6 +110,8 @@ namespace {
 
 class WebTextServices final : public TextServices {
 public:
+    WebTextServices() { wenlo_js_init(); }
+
     std::string decompose(std::string_view text) const override {
         return takeText(wenlo_js_decompose(text.data(), text.size()));
     }

@@ -17,10 +17,17 @@ export interface CoreRefusal {
   error: CoreError;
 }
 
-/** The answer of `prepare`: the operation's result and the new snapshot's JSON text. */
+/**
+ * The answer of `prepare`: the operation's result and the new snapshot. The snapshot is made
+ * inside the module; `snapshotText` decodes it into a JavaScript string on first read (tens of
+ * milliseconds for a large vault), `snapshotBytes()` copies its UTF-8 bytes (cheaper, and what
+ * encryption takes). Both are null when the call changed nothing that needs saving. Read them
+ * before the next call of the core.
+ */
 export interface Prepared<Result = unknown> {
   result: Result;
-  snapshotText: string;
+  readonly snapshotText: string | null;
+  snapshotBytes(): Uint8Array | null;
 }
 
 export interface Core {
@@ -79,12 +86,26 @@ class WasmCore implements Core {
   prepare<Result = unknown>(opCall: object): Prepared<Result> | CoreRefusal {
     const answer = JSON.parse(
       this.callText("prepare", JSON.stringify({ call: opCall, inlineText: false })),
-    ) as { result: Result } | CoreRefusal;
+    ) as { result: Result; committed: boolean } | CoreRefusal;
     if (isRefusal(answer)) return answer;
-    const m = this.module;
-    const pointer = m._wenlo_text();
-    const snapshotText = this.decoder.decode(m.HEAPU8.subarray(pointer, pointer + m._wenlo_text_size()));
-    return { result: answer.result, snapshotText };
+    const view = (): Uint8Array | null => {
+      if (!answer.committed) return null;
+      const pointer = this.module._wenlo_text();
+      return this.module.HEAPU8.subarray(pointer, pointer + this.module._wenlo_text_size());
+    };
+    let text: string | null | undefined;
+    const decoder = this.decoder;
+    return {
+      result: answer.result,
+      get snapshotText() {
+        if (text === undefined) {
+          const bytes = view();
+          text = bytes ? decoder.decode(bytes) : null;
+        }
+        return text;
+      },
+      snapshotBytes: () => view()?.slice() ?? null,
+    };
   }
 
   private callText(method: string, argsText: string): string {

@@ -22,3 +22,23 @@ describe("core wrapper", () => {
     expect(await loadCore()).toBe(await loadCore());
   });
 });
+
+describe("core session", () => {
+  it("prepares a change with its snapshot, and accepts it", async () => {
+    const core = await loadCore();
+    unwrap(core.call("open", { kind: "journal" }));
+    const call = {
+      op: "item.create",
+      args: { id: "todo:w1", title: "Water", facets: { task: { status: "todo", done: null } } },
+    };
+    const prepared = unwrap(core.prepare<{ toast: { text: string } }>(call));
+    expect(prepared.result.toast.text).toBe("Created Water");
+    const text = prepared.snapshotText;
+    expect(text && JSON.parse(text).recs.some((rec: { id: string }) => rec.id === "todo:w1")).toBe(true);
+    expect(new TextDecoder().decode(prepared.snapshotBytes() ?? new Uint8Array())).toBe(text);
+    unwrap(core.call("accept"));
+    expect(unwrap(core.call<{ title: string }>("record", { id: "todo:w1" })).title).toBe("Water");
+    const refused = core.prepare({ op: "item.rename", args: { id: "todo:w1", title: " " } });
+    expect(isRefusal(refused) && refused.error.message).toBe("Name can't be empty");
+  });
+});
