@@ -80,6 +80,11 @@ export async function startBrowser() {
   };
 }
 
+/** Waits until the vault is open and the workspace shows. */
+export async function workspaceShown(page) {
+  await page.locator(".workspace").waitFor({ timeout: 30000 });
+}
+
 /** Waits until the opening screen has given way to the lock screen or the workspace. */
 export async function settled(page) {
   await page.locator(".lock-screen, .workspace").first().waitFor({ timeout: 30000 });

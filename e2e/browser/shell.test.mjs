@@ -95,7 +95,7 @@ describe("the title bar's navigation", { skip: coreNotReady() }, () => {
     await page.getByRole("button", { name: "Settings" }).click();
     assert.deepEqual(await last(), { canBack: true, canForward: false });
     await page.evaluate(() => window.__navigation.at(-1).back());
-    await page.getByRole("heading", { name: "Your journal" }).waitFor();
+    await page.getByRole("heading", { name: "Settings" }).waitFor({ state: "detached" });
     assert.deepEqual(await last(), { canBack: false, canForward: false });
     await page.close();
   });

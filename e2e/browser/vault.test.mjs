@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import { coreNotReady, replaceStoredVault, settled, startBrowser, storedVault } from "./harness.mjs";
+import { coreNotReady, replaceStoredVault, settled, startBrowser, storedVault, workspaceShown } from "./harness.mjs";
 
 const PASSPHRASE = "a quiet morning by the lake";
 
@@ -29,14 +29,14 @@ describe("the vault in the browser", { skip: coreNotReady() }, () => {
 
   it("creates a vault without asking on first start, and opens it again after a reload", async () => {
     const page = await browser.openApp();
-    await page.getByRole("heading", { name: "Your journal" }).waitFor();
+    await workspaceShown(page);
     const first = await storedVault(page);
     assert.ok(first.current, "a vault was stored");
     assert.deepEqual(Object.keys(JSON.parse(first.current)), ["version", "app", "kdf", "iterations", "salt", "iv", "ciphertext"]);
     assert.equal(first.deviceAccess?.salt, JSON.parse(first.current).salt);
     await page.reload();
     await settled(page);
-    await page.getByRole("heading", { name: "Your journal" }).waitFor();
+    await workspaceShown(page);
     assert.equal(await page.locator(".lock-screen").count(), 0);
     assert.equal((await storedVault(page)).current, first.current);
     await page.close();
@@ -54,7 +54,7 @@ describe("the vault in the browser", { skip: coreNotReady() }, () => {
     assert.equal(await field.inputValue(), "");
     await field.fill(PASSPHRASE);
     await page.getByRole("button", { name: "Unlock your space" }).click();
-    await page.getByRole("heading", { name: "Your journal" }).waitFor();
+    await workspaceShown(page);
     const html = await page.content();
     assert.ok(!html.includes(PASSPHRASE), "the passphrase is not in the page");
     await Promise.all([page.waitForEvent("load"), page.keyboard.press("Control+Shift+L")]);
@@ -88,7 +88,7 @@ describe("the vault in the browser", { skip: coreNotReady() }, () => {
     await settled(page);
     await page.getByLabel("Passphrase", { exact: true }).fill(PASSPHRASE);
     await page.getByRole("button", { name: "Unlock your space" }).click();
-    await page.getByRole("heading", { name: "Your journal" }).waitFor();
+    await workspaceShown(page);
     await page.clock.runFor(290000);
     assert.equal(await page.locator(".workspace").count(), 1);
     await Promise.all([page.waitForEvent("load"), page.clock.runFor(11000)]);

@@ -2,13 +2,22 @@ import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import { coreNotReady, startBrowser, storedVault } from "./harness.mjs";
 
-async function addQuickNote(page, title) {
-  await page.getByLabel("Quick note").fill(title);
-  await page.getByRole("button", { name: "Add" }).click();
+/** One committed change through the interface: a new journal entry. */
+async function newEntry(page) {
+  await page.getByRole("button", { name: "New entry", exact: true }).first().click();
 }
 
-function toast(page, text) {
-  return page.locator(".toast").filter({ hasText: text });
+function entryOpened(page) {
+  return page.getByRole("textbox", { name: "Your journal" }).waitFor();
+}
+
+function shown(page, text) {
+  return page.getByText(text).first().waitFor();
+}
+
+/** Moves the focus out of any text field, so that the undo keys reach the application. */
+async function leaveTextFields(page) {
+  await page.evaluate(() => document.activeElement?.blur());
 }
 
 describe("changes in the browser", { skip: coreNotReady() }, () => {
@@ -23,11 +32,11 @@ describe("changes in the browser", { skip: coreNotReady() }, () => {
   it("refuses a save over another window's save and overwrites nothing", async () => {
     const first = await browser.openApp();
     const second = await browser.openApp();
-    await addQuickNote(first, "Morning walk");
-    await toast(first, "Morning walk").waitFor();
+    await newEntry(first);
+    await entryOpened(first);
     const saved = (await storedVault(first)).current;
-    await addQuickNote(second, "Evening tea");
-    await toast(second, "Another window changed this vault. Lock and unlock to reload it.").waitFor();
+    await newEntry(second);
+    await shown(second, "Another window changed this vault. Lock and unlock to reload it.");
     assert.equal((await storedVault(second)).current, saved);
     await first.close();
     await second.close();
@@ -46,29 +55,35 @@ describe("changes in the browser", { skip: coreNotReady() }, () => {
         return put.call(this, value, key);
       };
     });
-    await addQuickNote(page, "Rainy day");
-    await toast(page, "Save failed. Check free space and export a backup.").waitFor();
+    await newEntry(page);
+    await shown(page, "Save failed. Check free space and export a backup.");
     assert.equal((await storedVault(page)).current, before);
-    await page.getByRole("button", { name: "Add" }).click();
-    await toast(page, "Rainy day").first().waitFor();
+    await newEntry(page);
+    await entryOpened(page);
     assert.notEqual((await storedVault(page)).current, before);
     await page.close();
   });
 
-  it("undoes from the toast and redoes and undoes with the shortcuts", async () => {
+  it("undoes and redoes with the shortcuts, each reported in a toast", async () => {
     const page = await browser.openApp();
-    await addQuickNote(page, "Birthday plans");
+    await newEntry(page);
+    await entryOpened(page);
     const created = (await storedVault(page)).current;
-    await toast(page, "Birthday plans").getByRole("button", { name: "Undo" }).click();
-    await toast(page, /^Undone/).waitFor();
-    assert.notEqual((await storedVault(page)).current, created);
-    await page.locator("body").click();
+    await leaveTextFields(page);
+    await page.keyboard.press("Control+Z");
+    await page.locator(".toast").filter({ hasText: /^Undone/ }).waitFor();
+    const undone = (await storedVault(page)).current;
+    assert.notEqual(undone, created);
+    await leaveTextFields(page);
     await page.keyboard.press("Control+Shift+Z");
-    await toast(page, /^Redone/).waitFor();
+    await page.locator(".toast").filter({ hasText: /^Redone/ }).waitFor();
+    assert.notEqual((await storedVault(page)).current, undone);
+    await leaveTextFields(page);
     await page.keyboard.press("Control+Z");
-    await toast(page, /^Undone/).nth(1).waitFor();
+    await page.locator(".toast").filter({ hasText: /^Undone/ }).nth(1).waitFor();
+    await leaveTextFields(page);
     await page.keyboard.press("Control+Z");
-    await toast(page, "Nothing to undo").waitFor();
+    await page.locator(".toast").filter({ hasText: "Nothing to undo" }).waitFor();
     await page.close();
   });
 });
