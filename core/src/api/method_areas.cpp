@@ -9,6 +9,7 @@ namespace wenlo::api {
 void registerStoreMethods(MethodTable& table);
 void registerSessionMethods(MethodTable& table);
 void registerTextMethods(MethodTable& table);
+void registerJournalMethods(MethodTable& table);
 
 namespace {
 
@@ -16,6 +17,7 @@ void registerAll(MethodTable& table) {
     registerStoreMethods(table);
     registerSessionMethods(table);
     registerTextMethods(table);
+    registerJournalMethods(table);
 }
 
 }  // namespace

@@ -1,0 +1,380 @@
+#include "views/journal_entries.hpp"
+
+#include "engine/op_error.hpp"
+#include "store/details.hpp"
+#include "store/names.hpp"
+#include "text/dates.hpp"
+#include "text/text_services.hpp"
+#include "text/utf8.hpp"
+
+#include <algorithm>
+#include <set>
+
+namespace wenlo::views {
+namespace {
+
+const std::vector<std::string> kMoods = {"Unspecified", "Bright", "Calm",
+                                         "Mixed",       "Low",    "Difficult"};
+
+std::string detail(const json::object& details, std::string_view key) {
+    const auto* value = store::stringMember(details, key);
+    return value ? std::string(*value) : std::string();
+}
+
+std::string lower(std::string_view text) {
+    return text::services().lowerCase(text);
+}
+
+std::string trim(std::string_view text) {
+    std::size_t start = text.find_first_not_of(" \t\r\n");
+    if (start == std::string_view::npos) {
+        return "";
+    }
+    std::size_t end = text.find_last_not_of(" \t\r\n");
+    return std::string(text.substr(start, end - start + 1));
+}
+
+// The search text: title, aliases, text, and one line per note property ("<name> <value>"); a
+// text property named "tags" also adds each part as "#part".
+std::string searchText(const store::StoreState& state, const JournalEntry& entry) {
+    std::string text = entry.title + "\n";
+    if (const auto* aliases = entry.record->get("aliases"); aliases && aliases->is_array()) {
+        for (const auto& alias : aliases->get_array()) {
+            if (alias.is_string()) {
+                text += std::string(alias.get_string()) + "\n";
+            }
+        }
+    }
+    text += state.bodyText(entry.record->id()).value_or("") + "\n";
+    const auto* body = entry.record->object("body");
+    const auto* properties = body ? store::arrayMember(*body, "properties") : nullptr;
+    if (properties) {
+        for (const auto& property : *properties) {
+            const auto* object = property.if_object();
+            if (!object) {
+                continue;
+            }
+            const auto* name = store::stringMember(*object, "name");
+            const auto* value = store::member(*object, "value");
+            std::string valueText = !value               ? ""
+                                    : value->is_string() ? std::string(value->get_string())
+                                                         : store::toJson(*value);
+            text += (name ? std::string(*name) : "") + " " + valueText + "\n";
+            const auto* type = store::stringMember(*object, "type");
+            if (name && lower(*name) == "tags" && type && *type == "text") {
+                for (const auto& tag : entryTags(valueText)) {
+                    text += "#" + tag + "\n";
+                }
+            }
+        }
+    }
+    return store::normalizeName(text);
+}
+
+std::vector<std::string> queryTerms(std::string_view query) {
+    std::vector<std::string> terms;
+    std::string normalized = store::normalizeName(query);
+    std::size_t start = 0;
+    while (start < normalized.size()) {
+        std::size_t end = normalized.find(' ', start);
+        if (end == std::string::npos) {
+            end = normalized.size();
+        }
+        if (end > start) {
+            terms.push_back(normalized.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return terms;
+}
+
+bool hasTag(const JournalEntry& entry, std::string_view tag) {
+    std::string wanted = lower(trim(tag));
+    for (const auto& own : entryTags(detail(entry.details, "tags"))) {
+        if (lower(own) == wanted) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool newerFirst(const JournalEntry& a, const JournalEntry& b) {
+    if (a.date != b.date) {
+        return a.date > b.date;
+    }
+    if (a.created != b.created) {
+        return a.created > b.created;
+    }
+    return a.record->id() < b.record->id();
+}
+
+bool isReview(const JournalEntry& entry) {
+    std::string mode = detail(entry.details, "checkInMode");
+    return mode == "weekly" || mode == "monthly";
+}
+
+void sortCounts(std::vector<Count>& counts) {
+    std::stable_sort(counts.begin(), counts.end(), [](const Count& a, const Count& b) {
+        if (a.count != b.count) {
+            return a.count > b.count;
+        }
+        return text::services().collate(a.label, b.label) < 0;
+    });
+}
+
+} // namespace
+
+JournalEntry readEntry(const store::Record& record) {
+    JournalEntry entry;
+    entry.title = store::noteTitle(record);
+    entry.details = store::readDetails(record, "journal");
+    entry.date = detail(entry.details, "date");
+    entry.created = std::string(record.text("created"));
+    const auto* archived = record.get("archived");
+    entry.archived = archived && !archived->is_null();
+    return entry;
+}
+
+std::vector<JournalEntry> journalEntries(const store::StoreState& state) {
+    std::vector<JournalEntry> entries;
+    for (const auto& record : state.ofType("item")) {
+        if (store::hasFacet(*record, "body")) {
+            JournalEntry entry = readEntry(*record);
+            entry.record = record;
+            entries.push_back(std::move(entry));
+        }
+    }
+    return entries;
+}
+
+std::vector<std::string> entryTags(std::string_view tagsText) {
+    std::vector<std::string> tags;
+    std::vector<std::string> keys;
+    std::size_t start = 0;
+    while (start <= tagsText.size()) {
+        std::size_t comma = tagsText.find(',', start);
+        if (comma == std::string_view::npos) {
+            comma = tagsText.size();
+        }
+        std::string tag = trim(tagsText.substr(start, comma - start));
+        if (!tag.empty()) {
+            std::string key = lower(tag);
+            auto found = std::find(keys.begin(), keys.end(), key);
+            if (found == keys.end()) {
+                keys.push_back(key);
+                tags.push_back(tag);
+            } else {
+                tags[std::size_t(found - keys.begin())] = tag;
+            }
+        }
+        start = comma + 1;
+    }
+    return tags;
+}
+
+std::string entrySnippet(std::string_view text, std::string_view title) {
+    std::string joined;
+    std::size_t start = 0;
+    bool first = true;
+    std::string heading = "# " + std::string(title);
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        if (!(first && line == heading)) {
+            joined += std::string(line) + " ";
+        }
+        first = false;
+        start = end + 1;
+    }
+    // Images: ![alt](address) and ![[attachment]].
+    for (const char* pattern : {"!\\[[^\\]]*\\]\\([^)]*\\)", "!\\[\\[[^\\]]*\\]\\]"}) {
+        std::string kept;
+        std::size_t from = 0;
+        while (auto match = text::services().regexFind(pattern, "", joined, from)) {
+            kept += joined.substr(from, match->start - from);
+            from = match->start + match->length;
+        }
+        kept += joined.substr(from);
+        joined = std::move(kept);
+    }
+    std::string plain;
+    for (char c : joined) {
+        if (std::string_view("#*>`_[]").find(c) == std::string_view::npos) {
+            plain += c;
+        }
+    }
+    return text::firstCodePoints(store::collapseSpace(plain), 180);
+}
+
+std::vector<JournalEntry> listEntries(const store::StoreState& state, const JournalFilter& filter) {
+    std::vector<std::string> terms = queryTerms(filter.query);
+    std::optional<std::string> onThisDayMonth;
+    if (filter.onThisDay) {
+        onThisDayMonth = filter.onThisDay->substr(4); // "-MM-DD"
+    }
+    std::vector<JournalEntry> found;
+    for (auto& entry : journalEntries(state)) {
+        if (entry.archived != filter.archived) {
+            continue;
+        }
+        if (!terms.empty()) {
+            std::string haystack = searchText(state, entry);
+            bool all = std::all_of(terms.begin(), terms.end(), [&](const std::string& term) {
+                return haystack.find(term) != std::string::npos;
+            });
+            if (!all) {
+                continue;
+            }
+        }
+        if (filter.day && entry.date != *filter.day) {
+            continue;
+        }
+        if (filter.from && entry.date < *filter.from) {
+            continue;
+        }
+        if (filter.to && entry.date > *filter.to) {
+            continue;
+        }
+        if (filter.mood && detail(entry.details, "mood") != *filter.mood) {
+            continue;
+        }
+        if (filter.tag && !hasTag(entry, *filter.tag)) {
+            continue;
+        }
+        if (onThisDayMonth && !(entry.date < *filter.onThisDay && entry.date.size() == 10 &&
+                                entry.date.substr(4) == *onThisDayMonth)) {
+            continue;
+        }
+        found.push_back(std::move(entry));
+    }
+    std::sort(found.begin(), found.end(), newerFirst);
+    return found;
+}
+
+std::vector<std::string> journalTags(const store::StoreState& state) {
+    std::vector<std::string> tags;
+    std::set<std::string> seen;
+    for (const auto& entry : journalEntries(state)) {
+        if (entry.archived) {
+            continue;
+        }
+        for (const auto& tag : entryTags(detail(entry.details, "tags"))) {
+            if (seen.insert(lower(tag)).second) {
+                tags.push_back(tag);
+            }
+        }
+    }
+    std::sort(tags.begin(), tags.end(), [](const std::string& a, const std::string& b) {
+        return text::services().collate(a, b) < 0;
+    });
+    return tags;
+}
+
+std::map<std::string, int> entryDays(const store::StoreState& state, std::string_view from,
+                                     std::string_view to) {
+    std::map<std::string, int> days;
+    for (const auto& entry : journalEntries(state)) {
+        if (!entry.archived && entry.date >= from && entry.date <= to) {
+            ++days[entry.date];
+        }
+    }
+    return days;
+}
+
+std::vector<CalendarDay> monthCalendar(const store::StoreState& state, std::string_view month) {
+    std::string first = std::string(month.substr(0, 7)) + "-01";
+    if (!text::isValidDay(first)) {
+        throw engine::invalid("Choose a valid month", "month");
+    }
+    std::string start = *text::weekStart(first);
+    std::string last = *text::addDays(start, 41);
+    std::map<std::string, int> days = entryDays(state, start, last);
+    std::vector<CalendarDay> calendar;
+    for (int offset = 0; offset < 42; ++offset) {
+        std::string date = *text::addDays(start, offset);
+        auto found = days.find(date);
+        calendar.push_back({date, date.substr(0, 7) == first.substr(0, 7),
+                            found == days.end() ? 0 : found->second});
+    }
+    return calendar;
+}
+
+std::pair<std::string, std::string> periodRange(std::string_view anchor, std::string_view period) {
+    if (!text::isValidDay(anchor)) {
+        throw engine::invalid("Choose a valid date", "anchor");
+    }
+    if (period == "week") {
+        std::string start = *text::weekStart(anchor);
+        return {start, *text::addDays(start, 6)};
+    }
+    if (period == "month") {
+        std::string start = *text::monthStart(anchor);
+        return {start, *text::addDays(*text::addMonths(start, 1), -1)};
+    }
+    throw engine::invalid("Choose a week or a month", "period");
+}
+
+PeriodSummary periodSummary(const store::StoreState& state, std::string_view anchor,
+                            std::string_view period) {
+    PeriodSummary summary;
+    std::tie(summary.start, summary.end) = periodRange(anchor, period);
+    JournalFilter filter;
+    filter.from = summary.start;
+    filter.to = summary.end;
+    std::set<std::string> days;
+    std::map<std::string, int> moodCounts;
+    std::vector<Count> tags;
+    for (auto& entry : listEntries(state, filter)) {
+        if (isReview(entry)) {
+            continue;
+        }
+        days.insert(entry.date);
+        std::string mood = detail(entry.details, "mood");
+        if (!mood.empty() && mood != "Unspecified") {
+            ++moodCounts[mood];
+        }
+        for (const auto& tag : entryTags(detail(entry.details, "tags"))) {
+            std::string key = lower(tag);
+            auto found = std::find_if(tags.begin(), tags.end(), [&](const Count& count) {
+                return lower(count.label) == key;
+            });
+            if (found == tags.end()) {
+                tags.push_back({tag, 1});
+            } else {
+                ++found->count;
+            }
+        }
+        summary.entries.push_back(std::move(entry));
+    }
+    summary.days = int(days.size());
+    for (const auto& mood : kMoods) {
+        if (auto found = moodCounts.find(mood); found != moodCounts.end()) {
+            summary.moods.push_back({mood, found->second});
+        }
+    }
+    std::stable_sort(summary.moods.begin(), summary.moods.end(),
+                     [](const Count& a, const Count& b) { return a.count > b.count; });
+    sortCounts(tags);
+    summary.tags = std::move(tags);
+    return summary;
+}
+
+std::string freeEntryTitle(const store::StoreState& state, const std::string& title) {
+    std::set<std::string> taken;
+    for (const auto& entry : journalEntries(state)) {
+        taken.insert(entry.title);
+    }
+    std::string candidate = title;
+    for (int number = 2; taken.count(candidate); ++number) {
+        candidate = title + " · " + std::to_string(number);
+    }
+    return candidate;
+}
+
+} // namespace wenlo::views
