@@ -1,9 +1,9 @@
 // The workspace shown behind the lock screen once the vault is open: the router, the key
 // bindings and the title bar's navigation live as long as it does. The journal itself comes here.
-import { useEffect, useMemo, useRef, useState } from "preact/hooks";
+import { useEffect, useMemo, useRef } from "preact/hooks";
 import { signal } from "@preact/signals";
 import { appState, phone } from "../core/appState";
-import { dispatch, redo, undo } from "../core/actions";
+import { redo, undo } from "../core/actions";
 import { getPref } from "./preferences";
 import { comboOf, isEditable, startKeys } from "./keys";
 import { Router } from "./router";
@@ -14,9 +14,10 @@ import { VaultTools } from "./VaultTools";
 import { normaliseShortcut, WORKSPACE_SHORTCUTS } from "./workspaceShortcuts";
 import { keysCovered } from "./keys";
 import { PRODUCT } from "./product";
+import { NotesPage } from "../notes/NotesPage";
+import { saveAllWork } from "../notes/saveAll";
 
 const HOME = "#/notes";
-const INBOX_FOLDER = "folder:notes-inbox";
 
 function shortcutActions(openSettings: () => void): Map<string, () => boolean | void> {
   const notInField = (action: () => void) => () => {
@@ -57,14 +58,13 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
     () => new Router(() => ({ today: appState.today.value, phone: phone.value, calendarView: getPref("calendar.view") })),
     [],
   );
-  const [title, setTitle] = useState("");
   const inertNow = useRef(inert);
   inertNow.current = inert;
 
   useEffect(() => {
     const stopRouter = router.start();
     const stopKeys = startKeys();
-    const detach = shell.attachWorkspace(async () => {}, (hash) => router.go(hash));
+    const detach = shell.attachWorkspace(async () => void (await saveAllWork()), (hash) => router.go(hash));
     const titlebar = connectTitlebar(() => ({
       canBack: settingsOpen.value || router.canBack.value,
       canForward: false,
@@ -104,9 +104,11 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
 
   const route = router.loc.value;
   useEffect(() => {
-    const hash = route.hash;
-    if (hash === "#" || hash === "#/" || hash === "" || route.path === "/inbox") router.go(HOME, { replace: true });
-    else if (route.route.kind === "redirect") router.go(route.route.to, { replace: true });
+    // The router has read the location by now; the first render still held its empty route.
+    const shown = router.loc.value;
+    const hash = shown.hash;
+    if (hash === "#" || hash === "#/" || hash === "" || shown.path === "/inbox") router.go(HOME, { replace: true });
+    else if (shown.route.kind === "redirect") router.go(shown.route.to, { replace: true });
   }, [route]);
 
   return (
@@ -137,30 +139,7 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
         {settingsOpen.value ? (
           <SettingsPage shell={shell} onClose={() => (settingsOpen.value = false)} />
         ) : (
-          <section class="journal-placeholder" aria-labelledby="journal-heading">
-            <h1 id="journal-heading">Your journal</h1>
-            <p>{PRODUCT.promise}</p>
-            <form
-              class="quick-note"
-              onSubmit={(event) => {
-                event.preventDefault();
-                const text = title.trim();
-                if (!text) return;
-                const note = { id: `note:${crypto.randomUUID()}`, title: text, facets: { body: { folder: INBOX_FOLDER } }, body: "" };
-                void dispatch("item.create", note).then((result) => {
-                  if (result) setTitle("");
-                });
-              }}
-            >
-              <label>
-                <span>Quick note</span>
-                <input value={title} maxLength={1000} onInput={(event) => setTitle(event.currentTarget.value)} />
-              </label>
-              <button type="submit" class="primary-button" disabled={appState.ready.value === false}>
-                Add
-              </button>
-            </form>
-          </section>
+          <NotesPage slug={route.route.kind === "page" && route.route.page === "notes" ? (route.route.params.slug as string | undefined) : undefined} />
         )}
       </main>
     </div>

@@ -1,0 +1,203 @@
+import assert from "node:assert/strict";
+import { readFile } from "node:fs/promises";
+import { after, before, describe, it } from "node:test";
+import { coreNotReady, settled, startBrowser } from "./harness.mjs";
+
+/** Today in the application's zone. */
+function today() {
+  return new Intl.DateTimeFormat("en-CA", { timeZone: "Europe/Ljubljana" }).format(new Date());
+}
+
+function journalText(page) {
+  return page.getByRole("textbox", { name: "Your journal" });
+}
+
+function checkInStatus(page) {
+  return page.locator(".check-in-footer [role=status]");
+}
+
+/** "New entry" on the home, then the given details; waits until everything is saved. */
+async function writeEntry(page, { date, mood, tags, answer, text }) {
+  await page.getByRole("button", { name: "New entry", exact: true }).first().click();
+  await journalText(page).waitFor();
+  if (date) await page.getByLabel("Entry date").fill(date);
+  if (mood) await page.getByRole("button", { name: mood, exact: true }).click();
+  if (tags) await page.getByPlaceholder("Add tags…").fill(tags);
+  if (answer) await page.getByLabel("What am I feeling, and what has shaped that feeling?").fill(answer);
+  if (date || mood || tags || answer) await checkInStatus(page).filter({ hasText: "Saved on this device" }).waitFor();
+  if (text) {
+    await journalText(page).click();
+    await page.keyboard.type(text);
+    await page.waitForTimeout(900);
+  }
+}
+
+async function backHome(page) {
+  await page.getByRole("button", { name: "← Journal" }).click();
+  await page.getByRole("heading", { name: "Your journal", level: 1 }).waitFor();
+}
+
+function timelineTitles(page) {
+  return page.locator(".entry-group .entry-link strong").allTextContents();
+}
+
+describe("journal entries in the browser", { skip: coreNotReady() }, () => {
+  let browser;
+  before(async () => {
+    browser = await startBrowser();
+  });
+  after(async () => {
+    await browser?.close();
+  });
+
+  it("keeps a new entry's mood, answer and text across a reload", async () => {
+    const page = await browser.openApp();
+    await writeEntry(page, { mood: "Calm", answer: "Rested after a long walk", text: "The river was high today." });
+    await page.reload();
+    await settled(page);
+    await journalText(page).waitFor();
+    assert.equal(await page.getByRole("button", { name: "Calm", exact: true }).getAttribute("aria-pressed"), "true");
+    assert.equal(await page.getByLabel("What am I feeling, and what has shaped that feeling?").inputValue(), "Rested after a long walk");
+    assert.equal(await journalText(page).textContent(), "The river was high today.");
+    assert.equal(await page.getByLabel("Title").inputValue(), today());
+    assert.deepEqual(browser.pageErrors, []);
+    await page.close();
+  });
+
+  // Until this window adopts the other window's save, the vault itself refuses the stale write;
+  // after adopting it, the stale base does. Either way the draft stays on screen.
+  const STALE_REFUSAL = /(This note changed while you were editing\. Your draft is still available\.|Another window changed this vault\. Lock and unlock to reload it\.)$/;
+  const STALE_DETAILS = /^(These details changed in another window\.|Another window changed this vault\. Lock and unlock to reload it\.) Your draft is still here\.$/;
+
+  /** A second page showing the first page's entry. */
+  async function secondPage(address) {
+    const second = await browser.context.newPage();
+    await second.goto(address);
+    await settled(second);
+    await journalText(second).waitFor();
+    return second;
+  }
+
+  // Typing with pauses shorter than the autosave delay keeps a page's draft unsaved while the
+  // other page saves.
+  const SLOWLY = { delay: 120 };
+
+  it("refuses a stale text save from a second page and keeps its draft", async () => {
+    const first = await browser.openApp();
+    let second;
+    try {
+      await writeEntry(first, { text: "Shared start." });
+      second = await secondPage(first.url());
+      assert.equal(await journalText(second).textContent(), "Shared start.");
+      await journalText(second).click();
+      await second.keyboard.press("End");
+      await journalText(first).click();
+      await first.keyboard.press("End");
+      await first.keyboard.type(" First wins.");
+      await Promise.all([
+        second.keyboard.type(" Second draft.", SLOWLY),
+        first.keyboard.press("Control+Enter"),
+      ]);
+      const error = second.locator(".editor-error");
+      await error.filter({ hasText: "Not saved. Your text is still here." }).waitFor();
+      assert.match(await error.textContent(), STALE_REFUSAL);
+      assert.equal(await journalText(second).textContent(), "Shared start. Second draft.");
+      assert.equal(await first.locator(".editor-error").count(), 0);
+    } finally {
+      await second?.close();
+      await first.close();
+    }
+  });
+
+  it("shows a stale details save in place and keeps the form's values", async () => {
+    const first = await browser.openApp();
+    let second;
+    try {
+      await writeEntry(first, { mood: "Bright" });
+      second = await secondPage(first.url());
+      await second.getByRole("button", { name: "Low", exact: true }).click();
+      await Promise.all([
+        second.getByPlaceholder("Add tags…").pressSequentially("evening, rain", SLOWLY),
+        first.getByRole("button", { name: "Mixed", exact: true }).click(),
+      ]);
+      await checkInStatus(first).filter({ hasText: "Saved on this device" }).waitFor();
+      await second.locator(".check-in .alert-line").filter({ hasText: STALE_DETAILS }).waitFor();
+      assert.equal(await second.getByRole("button", { name: "Low", exact: true }).getAttribute("aria-pressed"), "true");
+      assert.equal(await second.getByPlaceholder("Add tags…").inputValue(), "evening, rain");
+      await second.getByRole("button", { name: "Discard detail changes" }).click();
+      assert.equal(await second.getByRole("button", { name: "Low", exact: true }).getAttribute("aria-pressed"), "false");
+    } finally {
+      await second?.close();
+      await first.close();
+    }
+  });
+
+  it("narrows the timeline by filters and by a day of the calendar, and counts a week's moods and tags", async () => {
+    const page = await browser.openApp();
+    const day = today();
+    const month = day.slice(0, 7);
+    const otherDay = day.endsWith("-01") ? `${month}-02` : `${month}-01`;
+    await writeEntry(page, { mood: "Calm", tags: "Garden, tea", text: "Planted the beans." });
+    await page.getByLabel("Title").fill("Garden day");
+    await page.getByLabel("Title").press("Enter");
+    await backHome(page);
+    await writeEntry(page, { date: otherDay, mood: "Low", tags: "work", text: "Deadline week." });
+    await page.getByLabel("Title").fill("Office");
+    await page.getByLabel("Title").press("Enter");
+    await backHome(page);
+
+    const titles = await timelineTitles(page);
+    assert.ok(titles.includes("Garden day") && titles.includes("Office"));
+
+    await page.getByLabel("Mood").selectOption("Low");
+    assert.deepEqual(await timelineTitles(page), ["Office"]);
+    await page.getByRole("button", { name: "Clear filters" }).click();
+    await page.getByLabel("Tag").selectOption("tea");
+    assert.deepEqual(await timelineTitles(page), ["Garden day"]);
+    await page.getByRole("button", { name: "Clear filters" }).click();
+    await page.getByRole("searchbox", { name: "Search journal…" }).fill("beans");
+    assert.deepEqual(await timelineTitles(page), ["Garden day"]);
+    await page.getByRole("button", { name: "Clear filters" }).click();
+
+    const otherCell = page.getByRole("button", { name: new RegExp(`^${otherDay}, \\d+ entr(y|ies)$`) });
+    assert.notEqual(await otherCell.locator(".dot").count(), 0);
+    await otherCell.click();
+    assert.deepEqual(await timelineTitles(page), ["Office"]);
+    await otherCell.click();
+    assert.ok((await timelineTitles(page)).includes("Garden day"));
+
+    await page.getByRole("button", { name: "Review", exact: true }).click();
+    await page.getByRole("heading", { name: "Look back, gently" }).waitFor();
+    await page.getByRole("button", { name: "Monthly" }).click();
+    await page.getByLabel("Review date").fill(day);
+    const moods = page.getByRole("list", { name: "Moods you recorded" });
+    assert.match(await moods.textContent(), /Calm · \d+/);
+    assert.match(await moods.textContent(), /Low · \d+/);
+    const tags = page.getByRole("list", { name: "Tags you returned to" });
+    assert.match(await tags.textContent(), /Garden · 1/);
+    await tags.getByRole("button", { name: "work · 1" }).click();
+    assert.deepEqual(await timelineTitles(page), ["Office"]);
+    await page.close();
+  });
+
+  it("exports the filtered entries as CSV", async () => {
+    const page = await browser.openApp();
+    await writeEntry(page, { mood: "Bright", tags: "csv-check", answer: 'Said "yes"', text: "Line one\nLine two" });
+    await backHome(page);
+    await page.getByLabel("Tag").selectOption("csv-check");
+    await page.getByRole("button", { name: "Export CSV" }).click();
+    await page.getByRole("dialog").getByText("This exports an unencrypted CSV file. Keep the downloaded copy somewhere safe. Continue?").waitFor();
+    const [download] = await Promise.all([page.waitForEvent("download"), page.getByRole("dialog").getByRole("button", { name: "Export CSV" }).click()]);
+    assert.equal(download.suggestedFilename(), `wenlo-journal-${today()}.csv`);
+    const text = await readFile(await download.path(), "utf8");
+    const [header, row, rest] = text.split("\r\n");
+    assert.equal(
+      header,
+      '"Title","Entry date","Mood","Tags","Reflection","Question 1","Answer 1","Question 2","Answer 2","Question 3","Answer 3","Notes"',
+    );
+    assert.match(row, /^"[^"]+","\d{4}-\d{2}-\d{2}","Bright","csv-check","daily","What am I feeling, and what has shaped that feeling\?","Said ""yes""",/);
+    assert.ok(row.endsWith('"Line one\nLine two"'));
+    assert.equal(rest, "");
+    await page.close();
+  });
+});

@@ -1,0 +1,38 @@
+// An entry opened in the workspace: its title, the check-in form and "Your journal".
+import { appState } from "../core/appState";
+import { OpError } from "../core/opError";
+import { BodyEditor } from "./BodyEditor";
+import { CheckInForm } from "./CheckInForm";
+import { EntryTitle } from "./EntryTitle";
+import { journal } from "./journalCore";
+
+export function EntryView({ slug, focusText, onBack }: { slug: string; focusText: boolean; onBack: () => void }) {
+  void appState.version.value;
+  let entry;
+  try {
+    entry = journal.entry(slug);
+  } catch (error) {
+    const missing = error instanceof OpError && error.code === "not-found";
+    return (
+      <section class="entry-view">
+        <button type="button" class="link-button" onClick={onBack}>
+          ← Journal
+        </button>
+        <p class="alert-line" role="alert">
+          {missing ? "This entry was deleted." : String(error instanceof Error ? error.message : error)}
+        </p>
+      </section>
+    );
+  }
+  return (
+    <article class="entry-view" key={entry.id}>
+      <button type="button" class="link-button" onClick={onBack}>
+        ← Journal
+      </button>
+      <EntryTitle id={entry.id} stored={entry.title} readOnly={entry.daily} />
+      <CheckInForm entry={entry} />
+      <h2 id={`journal-text-${entry.slug}`}>Your journal</h2>
+      <BodyEditor id={entry.id} source={entry.text} etag={entry.etag} label="Your journal" focusAtEnd={focusText} />
+    </article>
+  );
+}

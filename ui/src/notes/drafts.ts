@@ -1,0 +1,131 @@
+// Drafts of note texts: one per open note and vault session, kept for the whole window. A draft
+// remembers the text the store last accepted (`sent`) and its tag (`base`), so a save made from
+// an older text is refused instead of overwriting another window's edit.
+import { dispatch } from "../core/actions";
+import { appState } from "../core/appState";
+import { journal } from "./journalCore";
+
+export interface Draft {
+  key: string;
+  id: string;
+  body: string;
+  sent: string;
+  base: string;
+  error: string;
+  sending: string | null;
+  pending: Promise<boolean> | null;
+  revision: number;
+  owner: number;
+  active: boolean;
+}
+
+const drafts = new Map<string, Draft>();
+let lastLease = 0;
+
+function sessionChannel(): string {
+  return appState.status.value?.channel ?? "";
+}
+
+export function isDirty(draft: Draft): boolean {
+  return draft.body !== draft.sent;
+}
+
+/** Opens (or takes over) the draft of a note. `recovered` is true when it held unsaved text. */
+export function openDraft(id: string, stored: string, etag: string): { draft: Draft; lease: number; recovered: boolean } {
+  const key = `${sessionChannel()}|${id}`;
+  let draft = drafts.get(key);
+  const recovered = draft !== undefined && (isDirty(draft) || draft.pending !== null);
+  if (!draft) {
+    draft = { key, id, body: stored, sent: stored, base: etag, error: "", sending: null, pending: null, revision: 0, owner: 0, active: false };
+    drafts.set(key, draft);
+  } else if (!recovered) {
+    Object.assign(draft, { body: stored, sent: stored, base: etag, error: "" });
+  }
+  draft.owner = ++lastLease;
+  draft.active = true;
+  return { draft, lease: draft.owner, recovered };
+}
+
+export function recordEdit(draft: Draft, text: string): void {
+  draft.body = text;
+  draft.revision += 1;
+}
+
+/** Lets go of a draft; a clean one with nothing in flight is dropped. */
+export function releaseDraft(draft: Draft, lease: number): void {
+  if (draft.owner !== lease) return;
+  draft.active = false;
+  if (!isDirty(draft) && draft.pending === null) drafts.delete(draft.key);
+}
+
+async function sendOnce(draft: Draft): Promise<boolean> {
+  const text = draft.body;
+  draft.sending = text;
+  let message = "";
+  const result = await dispatch(
+    "body.set",
+    { id: draft.id, body: text, base: draft.base },
+    { quiet: true, onError: (error) => (message = error.message) },
+  );
+  draft.sending = null;
+  if (result) {
+    draft.sent = text;
+    draft.base = journal.bodyTag(text);
+    draft.error = "";
+    return true;
+  }
+  draft.error = message || "Vossa could not save this note.";
+  return false;
+}
+
+/**
+ * Saves the draft. An autosave does nothing when more edits arrived while it waited; a final
+ * save repeats while the draft is still dirty. Resolves true when the draft is clean.
+ */
+export async function saveDraft(draft: Draft, lease: number | null, auto: boolean): Promise<boolean> {
+  const revision = draft.revision;
+  const channel = sessionChannel();
+  while (draft.pending) await draft.pending;
+  if ((lease !== null && draft.owner !== lease) || channel !== sessionChannel() || !draft.key.startsWith(`${channel}|`)) return false;
+  if (auto && draft.revision !== revision) return !isDirty(draft);
+  if (!isDirty(draft)) {
+    draft.error = "";
+    return true;
+  }
+  const run = (async () => {
+    let saved = await sendOnce(draft);
+    while (saved && !auto && isDirty(draft)) saved = await sendOnce(draft);
+    return saved && !isDirty(draft);
+  })();
+  draft.pending = run;
+  try {
+    return await run;
+  } finally {
+    draft.pending = null;
+  }
+}
+
+/** The stored text changed: takes it over as the new base (after "Show both" or "Use theirs"). */
+export function adoptStored(draft: Draft, stored: string, etag: string, body: string): void {
+  draft.sent = stored;
+  draft.base = etag;
+  draft.body = body;
+  draft.revision += 1;
+  draft.error = "";
+}
+
+/** Saves every draft that holds unsaved text; true when all were saved. */
+export async function flushDrafts(): Promise<boolean> {
+  let all = true;
+  for (const draft of [...drafts.values()]) {
+    if (isDirty(draft) || draft.pending) {
+      if (!(await saveDraft(draft, null, false))) all = false;
+    }
+  }
+  return all;
+}
+
+/** Whether any draft is active, dirty or saving (the window is not safe to reload). */
+export function draftsBusy(): boolean {
+  return [...drafts.values()].some((draft) => draft.active || isDirty(draft) || draft.pending !== null);
+}

@@ -1,0 +1,36 @@
+// The journal's downloads: readable text and CSV of the entries the page currently lists. The
+// core writes the files; this module asks first and hands the text to the browser.
+import { appState } from "../core/appState";
+import type { Confirmation } from "./ConfirmDialog";
+import { journal } from "./journalCore";
+
+function download(text: string, name: string, type: string): void {
+  const url = URL.createObjectURL(new Blob([text], { type }));
+  const link = document.createElement("a");
+  link.href = url;
+  link.download = name;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  window.setTimeout(() => URL.revokeObjectURL(url), 1000);
+}
+
+/** The confirmation of the readable export, or the refusal's message. */
+export function readableExport(ids: string[]): Confirmation | string {
+  if (ids.length > 1000) return "Export up to 1,000 entries at once. Narrow the date range or filters first.";
+  return {
+    title: "Export readable journal?",
+    text: `Download ${ids.length} currently filtered entries as unencrypted text, including their exact questions, answers and notes?`,
+    confirm: "Export journal text",
+    run: () => download(journal.exportText(ids), `wenlo-journal-${appState.today.value}.txt`, "text/plain;charset=utf-8"),
+  };
+}
+
+export function csvExport(ids: string[]): Confirmation {
+  return {
+    title: "Export unencrypted CSV?",
+    text: "This exports an unencrypted CSV file. Keep the downloaded copy somewhere safe. Continue?",
+    confirm: "Export CSV",
+    run: () => download(journal.exportCsv(ids), `wenlo-journal-${appState.today.value}.csv`, "text/csv;charset=utf-8"),
+  };
+}

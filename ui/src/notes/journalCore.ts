@@ -1,0 +1,126 @@
+// The journal's questions to the core. Every rule and list lives there; this module only names
+// the methods and their answers.
+import { unwrapAnswer } from "../core/opError";
+import { writeContext } from "../core/writeContext";
+
+export type Details = Record<string, string>;
+
+export interface EntrySummary {
+  id: string;
+  slug: string;
+  title: string;
+  date: string;
+  created: string;
+  archived: boolean;
+  mood: string;
+  tags: string[];
+  mode: string;
+  snippet: string;
+}
+
+export interface Question {
+  question: string;
+  hint: string;
+  answerKey: string;
+  answer: string;
+}
+
+export interface EntryDetail extends EntrySummary {
+  text: string;
+  etag: string;
+  details: Details;
+  detailsText: string | null;
+  questions: Question[];
+  daily: boolean;
+}
+
+export interface JournalFilter {
+  query?: string;
+  day?: string;
+  from?: string;
+  to?: string;
+  mood?: string;
+  tag?: string;
+  archived?: boolean;
+  onThisDay?: string;
+}
+
+export interface Count {
+  label: string;
+  count: number;
+}
+
+export interface PeriodSummary {
+  start: string;
+  end: string;
+  days: number;
+  moods: Count[];
+  tags: Count[];
+  entries: EntrySummary[];
+}
+
+export interface ReviewPlan {
+  start: string;
+  end: string;
+  mode: string;
+  id?: string;
+  title?: string;
+  date?: string;
+}
+
+export interface ReflectionMode {
+  id: string;
+  label: string;
+  questions: string[];
+}
+
+export interface PromptSet {
+  id: string;
+  name: string;
+  questions: string[];
+}
+
+export interface DetailsChange {
+  details: Details;
+  questions: Question[];
+}
+
+/** Asks the core; a refusal is thrown as an `OpError` with the core's message. */
+export function ask<T>(method: string, args: object = {}): T {
+  return unwrapAnswer<T>(writeContext().core.call(method, args));
+}
+
+export const journal = {
+  list: (filter: JournalFilter) => ask<EntrySummary[]>("journal.list", filter),
+  tags: () => ask<string[]>("journal.tags"),
+  days: (from: string, to: string) => ask<Record<string, number>>("journal.days", { from, to }),
+  summary: (anchor: string, period: "week" | "month") => ask<PeriodSummary>("journal.summary", { anchor, period }),
+  entry: (id: string) => ask<EntryDetail>("journal.entry", { id }),
+  newEntry: (args: { date: string; mode?: string; title?: string; reviewStart?: string; reviewEnd?: string }) =>
+    ask<{ title: string; details: Details }>("journal.newEntry", args),
+  review: (anchor: string, period: "week" | "month", today: string) => ask<ReviewPlan>("journal.review", { anchor, period, today }),
+  modes: () => ask<ReflectionMode[]>("journal.modes"),
+  questions: (details: Details) => ask<Question[]>("journal.questions", { details }),
+  withPrompts: (details: Details) => ask<DetailsChange>("journal.withPrompts", { details }),
+  switchMode: (details: Details, mode: string) => ask<DetailsChange>("journal.switchMode", { details, mode }),
+  replaceQuestion: (details: Details, slot: number) => ask<DetailsChange>("journal.replaceQuestion", { details, slot }),
+  applyQuestions: (details: Details, questions: string[]) => ask<DetailsChange>("journal.applyQuestions", { details, questions }),
+  promptSets: () => ask<PromptSet[]>("journal.promptSets"),
+  promptSetBody: (name: string, questions: string[]) => ask<string>("journal.promptSetBody", { name, questions }),
+  exportText: (ids: string[]) => ask<string>("journal.exportText", { ids }),
+  exportCsv: (ids: string[]) => ask<string>("journal.exportCsv", { ids }),
+  bodyTag: (text: string) => ask<string>("bodyTag", { text }),
+};
+
+export const MOODS = ["Bright", "Calm", "Mixed", "Low", "Difficult"];
+
+export interface CalendarDay {
+  date: string;
+  inMonth: boolean;
+  entries: number;
+}
+
+export const calendar = (month: string) => ask<CalendarDay[]>("journal.calendar", { month });
+export const addDays = (value: string, days: number) => ask<string>("addDays", { value, days });
+export const addMonths = (day: string, months: number) => ask<string>("addMonths", { day, months });
+export const longDate = (day: string) => ask<string | null>("longDate", { day }) ?? day;
