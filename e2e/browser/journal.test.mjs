@@ -180,6 +180,23 @@ describe("journal entries in the browser", { skip: coreNotReady() }, () => {
     await page.close();
   });
 
+  it("archives an entry out of the timeline and restores it", async () => {
+    const page = await browser.openApp();
+    await writeEntry(page, { text: "To be put away." });
+    await page.getByLabel("Title").fill("Put away");
+    await page.getByLabel("Title").press("Enter");
+    await page.getByRole("button", { name: "Archive entry" }).click();
+    await page.locator(".toast").filter({ hasText: "Archived Put away" }).waitFor();
+    assert.ok(!(await timelineTitles(page)).includes("Put away"));
+    await page.getByRole("button", { name: "Archived", exact: true }).click();
+    await page.getByRole("heading", { name: "Archived entries" }).waitFor();
+    await page.getByRole("button", { name: "Restore Put away" }).click();
+    await page.getByRole("heading", { name: "No archived entries" }).waitFor();
+    await page.getByRole("button", { name: "Timeline", exact: true }).click();
+    assert.ok((await timelineTitles(page)).includes("Put away"));
+    await page.close();
+  });
+
   it("exports the filtered entries as CSV", async () => {
     const page = await browser.openApp();
     await writeEntry(page, { mood: "Bright", tags: "csv-check", answer: 'Said "yes"', text: "Line one\nLine two" });

@@ -10,6 +10,23 @@ import { adoptStored, type Draft, isDirty, openDraft, recordEdit, releaseDraft, 
 
 const AUTOSAVE_MS = 500;
 
+// The editor lives in a shadow root of its own: there the component's style sheets are adopted
+// (constructed sheets), which the content policy allows, where a page-level <style> is refused.
+const editorLook = EditorView.theme({
+  "&": { minHeight: "240px", padding: "8px 4px", fontSize: "1rem" },
+  "&.cm-focused": { outline: "2px solid var(--app-accent)" },
+  ".cm-scroller": { fontFamily: "inherit", lineHeight: "1.6" },
+  ".cm-content": { caretColor: "var(--app-text)" },
+  ".cm-placeholder": { color: "var(--app-muted)" },
+});
+
+function editorRoot(host: HTMLDivElement): { root: ShadowRoot; parent: HTMLDivElement } {
+  const root = host.shadowRoot ?? host.attachShadow({ mode: "open" });
+  const parent = document.createElement("div");
+  root.append(parent);
+  return { root, parent };
+}
+
 export interface BodyEditorProps {
   id: string;
   /** The stored text and its tag. */
@@ -58,8 +75,10 @@ export function BodyEditor({ id, source, etag, label = "Body", placeholder = "Wr
     owned.current = { draft: opened.draft, lease: opened.lease };
     setRecovered(opened.recovered);
     if (opened.draft.error) setStatus({ kind: "error", message: opened.draft.error });
+    const { root, parent } = editorRoot(host.current!);
     const editor = new EditorView({
-      parent: host.current!,
+      root,
+      parent,
       state: EditorState.create({
         doc: opened.draft.body,
         extensions: [
@@ -67,6 +86,7 @@ export function BodyEditor({ id, source, etag, label = "Body", placeholder = "Wr
           markdown(),
           syntaxHighlighting(defaultHighlightStyle),
           EditorView.lineWrapping,
+          editorLook,
           placeholderText(placeholder),
           EditorView.contentAttributes.of({ "aria-label": label, "aria-multiline": "true", spellcheck: "true" }),
           keymap.of([
@@ -101,6 +121,7 @@ export function BodyEditor({ id, source, etag, label = "Body", placeholder = "Wr
       const held = owned.current;
       owned.current = null;
       editor.destroy();
+      parent.remove();
       view.current = null;
       if (!held) return;
       if (held.draft.error) {

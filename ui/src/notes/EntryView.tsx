@@ -1,10 +1,12 @@
 // An entry opened in the workspace: its title, the check-in form and "Your journal".
+import { dispatch } from "../core/actions";
 import { appState } from "../core/appState";
 import { OpError } from "../core/opError";
 import { BodyEditor } from "./BodyEditor";
 import { CheckInForm } from "./CheckInForm";
 import { EntryTitle } from "./EntryTitle";
 import { journal } from "./journalCore";
+import { saveAllWork } from "./saveAll";
 
 export function EntryView({ slug, focusText, onBack }: { slug: string; focusText: boolean; onBack: () => void }) {
   void appState.version.value;
@@ -24,11 +26,22 @@ export function EntryView({ slug, focusText, onBack }: { slug: string; focusText
       </section>
     );
   }
+  const archive = async () => {
+    if (!(await saveAllWork())) return;
+    if (await dispatch("page.archive", { id: entry.id })) onBack();
+  };
   return (
     <article class="entry-view" key={entry.id}>
-      <button type="button" class="link-button" onClick={onBack}>
-        ← Journal
-      </button>
+      <div class="entry-actions">
+        <button type="button" class="link-button" onClick={onBack}>
+          ← Journal
+        </button>
+        {!entry.archived && (
+          <button type="button" onClick={() => void archive()}>
+            Archive entry
+          </button>
+        )}
+      </div>
       <EntryTitle id={entry.id} stored={entry.title} readOnly={entry.daily} />
       <CheckInForm entry={entry} />
       <h2 id={`journal-text-${entry.slug}`}>Your journal</h2>
