@@ -6,9 +6,10 @@ import { BodyEditor } from "./BodyEditor";
 import { CheckInForm } from "./CheckInForm";
 import { EntryTitle } from "./EntryTitle";
 import { journal } from "./journalCore";
+import { journalPage } from "./journalPage";
 import { saveAllWork } from "./saveAll";
 
-export function EntryView({ slug, focusText, onBack }: { slug: string; focusText: boolean; onBack: () => void }) {
+export function EntryView({ slug, onBack }: { slug: string; onBack: () => void }) {
   void appState.version.value;
   let entry;
   try {
@@ -26,6 +27,9 @@ export function EntryView({ slug, focusText, onBack }: { slug: string; focusText
       </section>
     );
   }
+  // A new entry opens with its text editor focused at the end.
+  const focusText = journalPage.focusEntry.peek() === entry.id;
+  if (focusText) journalPage.focusEntry.value = "";
   const archive = async () => {
     if (!(await saveAllWork())) return;
     if (await dispatch("page.archive", { id: entry.id })) onBack();

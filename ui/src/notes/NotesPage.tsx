@@ -10,13 +10,10 @@ import { saveAllWork } from "./saveAll";
 export function NotesPage({ slug }: { slug?: string }) {
   if (!appState.ready.value) return null;
   if (!slug) return <JournalHome />;
-  const focus = journalPage.focusEntry.value;
   return (
     <EntryView
       slug={slug}
-      focusText={focus !== ""}
       onBack={() => {
-        journalPage.focusEntry.value = "";
         void saveAllWork().then((saved) => {
           if (saved) writeContext().go("#/notes");
           else journalPage.alert.value = "Not saved. Your text is still here.";
