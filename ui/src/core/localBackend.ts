@@ -35,8 +35,8 @@ export interface Backend {
 export interface LocalBackendOptions {
   core: CoreSession;
   kind: string;
-  /** The decrypted snapshot the window opened with. */
-  snapshot: StoreSnapshot;
+  /** The stored data the window opened (current or legacy); the core validates and loads it. */
+  data: unknown;
   /** Seals and stores the JSON text of a snapshot; may fail. */
   save: (snapshotText: string) => Promise<void>;
   /** Called after every adopted or saved snapshot. */
@@ -72,21 +72,27 @@ export function createLocalBackend(options: LocalBackendOptions): LocalBackend {
   const journal = new Map<string, OpResult>();
   const listeners = new Set<(event: RemoteEvent) => void>();
   const status = signal<BackendStatus>({ online: true, pending: 0, locked: false, channel: "kelda-encrypted" });
-  let prefs: Record<string, unknown> = structuredClone(options.snapshot.prefs ?? {});
-  let activityCount = Array.isArray(options.snapshot.activity) ? options.snapshot.activity.length : 0;
+  let prefs: Record<string, unknown> = {};
+  let activityCount = 0;
   let closed = false;
-
-  unwrapAnswer(core.call("open", { snapshot: options.snapshot, kind }));
 
   function liveSnapshot(): StoreSnapshot {
     return unwrapAnswer<StoreSnapshot>(core.call("snapshot", {}));
   }
 
-  /** Makes a snapshot another window saved the live one. */
-  function adopt(snapshot: StoreSnapshot): void {
-    unwrapAnswer(core.call("open", { snapshot, kind }));
-    prefs = structuredClone(snapshot.prefs ?? {});
-    activityCount = Array.isArray(snapshot.activity) ? snapshot.activity.length : activityCount;
+  /** Validates and converts stored data in the core and makes it the live store. */
+  function load(data: unknown): void {
+    unwrapAnswer(core.call("open", { snapshot: data, kind }));
+    const live = liveSnapshot();
+    prefs = live.prefs ?? {};
+    activityCount = Array.isArray(live.activity) ? live.activity.length : 0;
+  }
+
+  load(options.data);
+
+  /** Makes the data another window saved the live store. */
+  function adopt(data: unknown): void {
+    load(data);
     loaded(prefs, true);
     listeners.forEach((listener) => listener({ kind: "reload" }));
   }
@@ -98,7 +104,7 @@ export function createLocalBackend(options: LocalBackendOptions): LocalBackend {
       return access.run(async () => {
         const newer = await access.load();
         if (closed) throw LOCKED();
-        if (newer) adopt(newer);
+        if (newer !== null) adopt(newer);
         return task();
       });
     });

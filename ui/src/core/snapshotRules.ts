@@ -8,7 +8,6 @@ export function coreSnapshotRules(core: CoreSession): SnapshotRules {
     validateSnapshot(snapshot) {
       unwrapAnswer(core.call("validateSnapshot", { snapshot }));
     },
-    loadSnapshot: (data, kind) => unwrapAnswer<StoreSnapshot>(core.call("loadSnapshot", { data, kind })),
     baselineSnapshot: () => unwrapAnswer<StoreSnapshot>(core.call("baselineSnapshot", {})),
   };
 }

@@ -8,11 +8,9 @@ export interface StoreSnapshot {
   [member: string]: unknown;
 }
 
-/** The core's rules for whole snapshots, as the vault needs them. */
+/** The core's rules for whole snapshots, as the vault needs them for sealing. */
 export interface SnapshotRules {
   /** Throws an Error with the rule's message when the snapshot is invalid. */
   validateSnapshot(data: unknown): void;
-  /** Converts stored data (current or legacy) into a current snapshot. */
-  loadSnapshot(data: unknown, kind: string): StoreSnapshot;
   baselineSnapshot(): StoreSnapshot;
 }

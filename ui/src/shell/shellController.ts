@@ -9,7 +9,6 @@ import { clearToasts, showToast } from "../core/toasts";
 import { UndoHistory } from "../core/undoHistory";
 import { setWriteContext } from "../core/writeContext";
 import type { CoreSession } from "../core/writeTypes";
-import type { StoreSnapshot } from "../core/storeSnapshot";
 import { readDeviceAccess, openVaultDatabase } from "../vault/vaultDatabase";
 import { Vault, type OpenedVault } from "../vault/vault";
 import { hostBridge } from "./desktop";
@@ -127,13 +126,11 @@ export class ShellController {
   private unlock(opened: OpenedVault): void {
     const vault = this.vault as Vault;
     const core = this.core as CoreSession;
-    const snapshot: StoreSnapshot = opened.snapshot;
-    applyTheme(themeOf(snapshot.prefs?.theme));
     this.isProtected.value = opened.protected;
     const local = createLocalBackend({
       core,
       kind: PRODUCT.kind,
-      snapshot,
+      data: opened.data,
       save: async (text) => {
         await vault.save(text);
         if (this.error.value === CLOSE_FAILED) this.error.value = "";
@@ -149,7 +146,9 @@ export class ShellController {
     });
     this.local = local;
     this.prefsWriter = createPrefsWriter(local.savePrefs, (message) => showToast(message, { tone: "error" }));
-    this.adoptPrefs(local.prefs());
+    const prefs = local.prefs();
+    applyTheme(themeOf(prefs.theme));
+    this.adoptPrefs(prefs);
     registerBackend(local.backend);
     local.backend.onRemote(storeChanged);
     setWriteContext({

@@ -1,8 +1,6 @@
 // The encrypted envelope that holds a vault (and a backup file): its exact shape, the checks a
 // stored or imported text must pass, and the additional data that binds its header to the
 // ciphertext.
-import { base64ToBytes } from "./base64";
-
 export const ENVELOPE_VERSION = 1;
 export const KDF_NAME = "PBKDF2-SHA256";
 export const KDF_ITERATIONS = 600000;
@@ -41,13 +39,16 @@ export function additionalData(app: string, saltText: string): Uint8Array<ArrayB
   return new TextEncoder().encode(text);
 }
 
+/**
+ * The number of bytes a Base64 text decodes to, or null when it is no Base64 (computed from its
+ * length, so that a large ciphertext is not decoded twice).
+ */
 function decodedLength(text: unknown): number | null {
   if (typeof text !== "string" || !BASE64_TEXT.test(text)) return null;
-  try {
-    return base64ToBytes(text).length;
-  } catch {
-    return null;
-  }
+  const padding = text.length - text.replace(/=+$/, "").length;
+  const digits = text.length - padding;
+  if (digits % 4 === 1 || (padding > 0 && text.length % 4 !== 0)) return null;
+  return Math.floor((digits * 3) / 4);
 }
 
 /** Checks an envelope text; the first failing check decides the message. */

@@ -1,8 +1,9 @@
 // The open vault of one window: which text it last saw, its key while unlocked, and the vault
 // operations the shell and the write path use (open or create, save, reload, protection changes).
-import type { SnapshotRules, StoreSnapshot } from "../core/storeSnapshot";
-import { envelopeText, parseEnvelope } from "./envelope";
+import type { SnapshotRules } from "../core/storeSnapshot";
+import { envelopeText, parseEnvelope, type VaultEnvelope } from "./envelope";
 import {
+  decryptEnvelope,
   deriveVaultKey,
   generatedPassphrase,
   newVaultKey,
@@ -11,7 +12,7 @@ import {
   sealText,
   type VaultKey,
 } from "./vaultCrypto";
-import { isLegacyData } from "./legacyData";
+import { isLegacyData, validateLegacyData } from "./legacyData";
 import { readDeviceAccess, readVault, writeDeviceAccess, writeVault } from "./vaultDatabase";
 
 export const UNLOCK_FAILED = "Could not unlock. Check your passphrase or restore a valid backup.";
@@ -31,12 +32,17 @@ export interface VaultCohort {
 export interface VaultAccess {
   readonly enabled: boolean;
   run<T>(task: () => Promise<T>): Promise<T>;
-  load(): Promise<StoreSnapshot | null>;
+  /** The stored data another window saved (see `OpenedVault.data`), or null. */
+  load(): Promise<unknown>;
   changed(): void;
 }
 
 export interface OpenedVault {
-  snapshot: StoreSnapshot;
+  /**
+   * The decrypted stored data: a current snapshot or legacy data. Legacy data has passed its
+   * checks; the core's loading validates and converts either when it makes the data live.
+   */
+  data: unknown;
   protected: boolean;
 }
 
@@ -115,17 +121,17 @@ export class Vault {
     passphrase: string,
     isCurrent: () => boolean,
   ): Promise<OpenedVault | null> {
-    const { kind, rules, db } = this.options;
+    const { kind, db } = this.options;
     const envelope = parseEnvelope(current, kind);
     const access = automatic ? await readDeviceAccess(db) : null;
     const usable = access !== null && access.salt === envelope.salt;
     const key = usable ? access.key : await deriveVaultKey(passphrase, envelope.salt);
-    const data = await openEnvelope(envelope, key, rules);
+    const data = await this.decrypt(envelope, key);
     if (!isCurrent()) return null;
     this.vaultKey = { key, salt: envelope.salt };
     this.protected = !usable;
     this.legacyText = isLegacyData(data) ? current : null;
-    return { snapshot: rules.loadSnapshot(data, kind), protected: this.protected };
+    return { data, protected: this.protected };
   }
 
   private async create(
@@ -145,7 +151,14 @@ export class Vault {
     this.legacyText = null;
     if (!isCurrent()) return null;
     this.vaultKey = vaultKey;
-    return { snapshot: baseline, protected: this.protected };
+    return { data: baseline, protected: this.protected };
+  }
+
+  /** Decrypts stored data; legacy data gets its checks here, current data when it is loaded. */
+  private async decrypt(envelope: VaultEnvelope, key: CryptoKey): Promise<unknown> {
+    const data = await decryptEnvelope(envelope, key);
+    if (isLegacyData(data)) validateLegacyData(data, this.options.kind);
+    return data;
   }
 
   private requireKey(): VaultKey {
@@ -162,17 +175,17 @@ export class Vault {
     this.legacyText = null;
   }
 
-  /** The newest snapshot another window saved, or null when nobody saved since this window did. */
-  async load(): Promise<StoreSnapshot | null> {
+  /** The data another window saved, or null when nobody saved since this window did. */
+  async load(): Promise<unknown> {
     const vaultKey = this.requireKey();
-    const { db, kind, rules } = this.options;
+    const { db, kind } = this.options;
     const stored = await readVault(db);
     if (stored === this.currentText) return null;
     if (stored === null) throw new Error("The vault is no longer available");
-    const data = await openEnvelope(parseEnvelope(stored, kind), vaultKey.key, rules);
+    const data = await this.decrypt(parseEnvelope(stored, kind), vaultKey.key);
     this.currentText = stored;
     this.legacyText = isLegacyData(data) ? stored : null;
-    return rules.loadSnapshot(data, kind);
+    return data;
   }
 
   access(): VaultAccess {

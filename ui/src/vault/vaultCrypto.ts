@@ -88,8 +88,11 @@ export async function sealSnapshot(
   return sealText(JSON.stringify(data), vaultKey, kind);
 }
 
-/** Decrypts and validates an envelope that passed `parseEnvelope`. */
-export async function openEnvelope(envelope: VaultEnvelope, key: CryptoKey, rules: SnapshotRules): Promise<unknown> {
+/**
+ * Decrypts an envelope that passed `parseEnvelope` into the stored data, unchecked: the caller
+ * validates it, or hands it to the core, whose loading validates it.
+ */
+export async function decryptEnvelope(envelope: VaultEnvelope, key: CryptoKey): Promise<unknown> {
   const plaintext = await crypto.subtle.decrypt(
     {
       name: "AES-GCM",
@@ -101,8 +104,12 @@ export async function openEnvelope(envelope: VaultEnvelope, key: CryptoKey, rule
     new Uint8Array(base64ToBytes(envelope.ciphertext)),
   );
   if (plaintext.byteLength > MAX_PLAINTEXT_BYTES) throw new Error("Decrypted vault exceeds 64 MiB");
-  const data: unknown = JSON.parse(new TextDecoder("utf-8", { fatal: true }).decode(plaintext));
-  return validateVaultData(data, envelope.app, rules);
+  return JSON.parse(new TextDecoder("utf-8", { fatal: true }).decode(plaintext)) as unknown;
+}
+
+/** Decrypts and validates an envelope that passed `parseEnvelope`. */
+export async function openEnvelope(envelope: VaultEnvelope, key: CryptoKey, rules: SnapshotRules): Promise<unknown> {
+  return validateVaultData(await decryptEnvelope(envelope, key), envelope.app, rules);
 }
 
 /** 64 lower-case hexadecimal digits from 32 random bytes, for a vault nobody types a passphrase for. */

@@ -49,7 +49,7 @@ async function runWritePathBench(snapshotText: string | null): Promise<BenchFigu
   const unlockMs = await timed(async () => {
     const opened = await vault.openOrCreate(true, "", "");
     if (!opened) throw new Error("the vault did not open");
-    local = createLocalBackend({ core, kind: KIND, snapshot: opened.snapshot, save: (text) => vault.save(text), loaded: () => {} });
+    local = createLocalBackend({ core, kind: KIND, data: opened.data, save: (text) => vault.save(text), loaded: () => {} });
   });
   const backend = (local as unknown as ReturnType<typeof createLocalBackend>).backend;
 

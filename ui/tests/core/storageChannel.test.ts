@@ -8,7 +8,7 @@ const entry = (subject: string, text: string) => ({ verb: "edited", subject, tex
 function backendWithActivity() {
   const saved: string[] = [];
   const snapshot = { ...StandInCore.baseline(), activity: [entry("note:a", "1"), entry("note:b", "2"), entry("note:a", "3"), entry("note:a", "4")] };
-  const local = createLocalBackend({ core: new StandInCore(), kind: "journal", snapshot, save: async (text) => void saved.push(text), loaded: () => {} });
+  const local = createLocalBackend({ core: new StandInCore(), kind: "journal", data: snapshot, save: async (text) => void saved.push(text), loaded: () => {} });
   return { local, saved };
 }
 

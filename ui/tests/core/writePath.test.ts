@@ -29,7 +29,7 @@ function start(access?: VaultAccess) {
   local = createLocalBackend({
     core,
     kind: "journal",
-    snapshot: StandInCore.baseline(),
+    data: StandInCore.baseline(),
     save: async (text) => {
       if (failNextSave) {
         failNextSave = false;

@@ -4,18 +4,16 @@ import { beforeEach, describe, expect, it } from "vitest";
 import { Vault, UNLOCK_FAILED } from "../../src/vault/vault";
 import { openVaultDatabase, readDeviceAccess, readVault, writeVault } from "../../src/vault/vaultDatabase";
 import { envelopeText } from "../../src/vault/envelope";
-import { newVaultKey, sealSnapshot } from "../../src/vault/vaultCrypto";
-import type { SnapshotRules, StoreSnapshot } from "../../src/core/storeSnapshot";
+import { newVaultKey, sealText } from "../../src/vault/vaultCrypto";
+import type { SnapshotRules } from "../../src/core/storeSnapshot";
 
 const PASSPHRASE = "a quiet morning by the lake";
 
-// Stands in for the core's snapshot rules; legacy data becomes a baseline with a marker.
+// Stands in for the core's snapshot rules.
 const rules: SnapshotRules = {
   validateSnapshot(data) {
     if ((data as { version?: unknown }).version !== 2) throw new Error("Invalid Vossa vault");
   },
-  loadSnapshot: (data) =>
-    (data as { version: number }).version === 2 ? (data as StoreSnapshot) : { version: 2, meta: { origin: "legacy" }, prefs: {} },
   baselineSnapshot: () => ({ version: 2, meta: { rev: 0 }, prefs: {} }),
 };
 
@@ -42,7 +40,7 @@ beforeEach(async () => {
 describe("opening and creating", () => {
   it("creates an unprotected vault on first start and opens it again without a passphrase", async () => {
     const first = await newWindow();
-    expect(await first.openOrCreate(true, "", "")).toEqual({ snapshot: rules.baselineSnapshot(), protected: false });
+    expect(await first.openOrCreate(true, "", "")).toEqual({ data: rules.baselineSnapshot(), protected: false });
     const stored = await readVault(db);
     expect((await readDeviceAccess(db))?.salt).toBe(JSON.parse(stored as string).salt);
     const again = await newWindow();
@@ -124,16 +122,27 @@ describe("saving", () => {
     await expect((await newWindow()).save(snapshotText(1))).rejects.toThrow("Vault is locked");
   });
 
-  it("keeps the first text of a legacy vault once, before its first save", async () => {
+  const legacyItem = { id: "1", done: false, title: "Milk", body: "", date: "", end: "", folder: "", updated: "2020-01-01T00:00:00.000Z" };
+
+  async function storeLegacy(items: unknown[]): Promise<string> {
     const key = await newVaultKey(PASSPHRASE);
-    const legacy = { version: 1, items: [{ id: "1", done: false, title: "Milk", body: "", date: "", end: "", folder: "", updated: "2020-01-01T00:00:00.000Z" }] };
-    const text = envelopeText(await sealSnapshot(legacy, key, "journal", rules));
+    const text = envelopeText(await sealText(JSON.stringify({ version: 1, items }), key, "journal"));
     await writeVault(db, null, text, null, key);
+    return text;
+  }
+
+  it("keeps the first text of a legacy vault once, before its first save", async () => {
+    const text = await storeLegacy([legacyItem]);
     const vault = await newWindow();
-    expect(await vault.openOrCreate(true, "", "")).toMatchObject({ snapshot: { meta: { origin: "legacy" } } });
+    expect(await vault.openOrCreate(true, "", "")).toEqual({ data: { version: 1, items: [legacyItem] }, protected: false });
     await vault.save(snapshotText(1));
     await vault.save(snapshotText(2));
     expect(await readKey("before-vossa-extraction")).toBe(text);
+  });
+
+  it("refuses to open a legacy vault that fails its checks", async () => {
+    await storeLegacy([legacyItem, legacyItem]);
+    await expect((await newWindow()).openOrCreate(true, "", "")).rejects.toThrow(UNLOCK_FAILED);
   });
 });
 

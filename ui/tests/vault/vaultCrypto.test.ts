@@ -8,7 +8,6 @@ const rules: SnapshotRules = {
   validateSnapshot(data) {
     if ((data as { version?: unknown }).version !== 2) throw new Error("Invalid Vossa vault");
   },
-  loadSnapshot: (data) => data as ReturnType<SnapshotRules["baselineSnapshot"]>,
   baselineSnapshot: () => ({ version: 2, meta: {}, prefs: {} }),
 };
 
