@@ -86,4 +86,18 @@ describe("changes in the browser", { skip: coreNotReady() }, () => {
     await page.locator(".toast").filter({ hasText: "Nothing to undo" }).waitFor();
     await page.close();
   });
+
+  it("undoes from the Undo button of a change's toast", async () => {
+    const page = await browser.openApp();
+    await newEntry(page);
+    await entryOpened(page);
+    await page.getByRole("button", { name: "Archive entry" }).click();
+    const archived = page.locator(".toast").filter({ hasText: /^Archived/ });
+    const before = (await storedVault(page)).current;
+    await archived.getByRole("button", { name: "Undo" }).click();
+    await page.locator(".toast").filter({ hasText: /^Undone/ }).waitFor();
+    assert.equal(await archived.count(), 0);
+    assert.notEqual((await storedVault(page)).current, before);
+    await page.close();
+  });
 });
