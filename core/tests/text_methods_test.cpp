@@ -66,6 +66,15 @@ TEST(TextMethods, CountOffsetsInUtf16Units) {
               std::string::npos);
 }
 
+TEST(TextMethods, QuickAddWorksWithoutAStore) {
+    EXPECT_EQ(ask("parseQuick", R"({"text":"Call Ana #home tomorrow 9:00","today":"2026-03-04"})"),
+              R"({"kind":"todo","title":"Call Ana #home","people":[],"chips":[)"
+              R"({"kind":"unknown-tag","start":9,"end":14,"raw":"#home","value":"home"},)"
+              R"({"kind":"day","start":15,"end":23,"raw":"tomorrow","value":"2026-03-05"},)"
+              R"({"kind":"time","start":24,"end":28,"raw":"9:00","value":"09:00"}],)"
+              R"("day":"2026-03-05","time":"09:00","duration":30})");
+}
+
 TEST(TextMethods, RefuseBadArguments) {
     for (const auto& [method, args] : std::initializer_list<std::pair<const char*, const char*>>{
              {"parseDay", R"({"text":"fri","today":"someday"})"},

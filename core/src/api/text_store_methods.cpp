@@ -118,15 +118,20 @@ const store::Record& recordArg(Session& session, const Args& args) {
 } // namespace
 
 void registerTextStoreMethods(MethodTable& table) {
-    table.add("parseQuick", "{text, today} -> QuickParse against the live store",
+    table.add("parseQuick", "{text, today} -> QuickParse (against the live store when one is open)",
               [](Session& session, const Args& args) -> json::value {
                   const std::string source = textArg(args, "text");
                   const std::string today = textArg(args, "today");
                   if (!text::isValidDay(today)) {
                       throw engine::invalid("today must be a date like 2026-03-04", "today");
                   }
-                  const views::StoreDirectory directory(session.state());
-                  return quickParseJson(source, text::parseQuick(source, today, &directory));
+                  // Without an open store nothing is known of tags and people.
+                  std::optional<views::StoreDirectory> directory;
+                  if (session.isOpen()) {
+                      directory.emplace(session.state());
+                  }
+                  return quickParseJson(
+                      source, text::parseQuick(source, today, directory ? &*directory : nullptr));
               });
     table.add("resolveKey", "{key} (page:…, person:…, tag:…, invoice:…) -> record id or null",
               [](Session& session, const Args& args) -> json::value {
