@@ -4,10 +4,10 @@ import type { SnapshotRules } from "../core/storeSnapshot";
 import { envelopeText, parseEnvelope, type VaultEnvelope } from "./envelope";
 import {
   decryptEnvelope,
+  decryptText,
   deriveVaultKey,
   generatedPassphrase,
   newVaultKey,
-  openEnvelope,
   sealSnapshot,
   sealText,
   type VaultKey,
@@ -215,7 +215,7 @@ export class Vault {
    * caller locks every window afterwards.
    */
   async turnProtectionOn(passphrase: string, saveDrafts: () => Promise<void>): Promise<void> {
-    const { db, kind, rules, cohort } = this.options;
+    const { db, kind, cohort } = this.options;
     try {
       const vaultKey = this.requireKey();
       await saveDrafts();
@@ -224,9 +224,10 @@ export class Vault {
       if ((await readVault(db)) !== expected || expected === null) {
         throw new Error("Another window changed this vault. Reopen it and try again.");
       }
-      const data = await openEnvelope(parseEnvelope(expected, kind), vaultKey.key, rules);
+      // The stored text was checked when it was written; it is sealed again as it is.
+      const plaintext = await decryptText(parseEnvelope(expected, kind), vaultKey.key);
       const next = await newVaultKey(passphrase);
-      const text = envelopeText(await sealSnapshot(data, next, kind, rules));
+      const text = envelopeText(await sealText(plaintext, next, kind));
       await writeVault(db, expected, text, this.legacyText, null);
       this.currentText = text;
       this.vaultKey = next;

@@ -88,11 +88,8 @@ export async function sealSnapshot(
   return sealText(JSON.stringify(data), vaultKey, kind);
 }
 
-/**
- * Decrypts an envelope that passed `parseEnvelope` into the stored data, unchecked: the caller
- * validates it, or hands it to the core, whose loading validates it.
- */
-export async function decryptEnvelope(envelope: VaultEnvelope, key: CryptoKey): Promise<unknown> {
+/** Decrypts an envelope that passed `parseEnvelope` into the JSON text of the stored data. */
+export async function decryptText(envelope: VaultEnvelope, key: CryptoKey): Promise<string> {
   const plaintext = await crypto.subtle.decrypt(
     {
       name: "AES-GCM",
@@ -104,7 +101,15 @@ export async function decryptEnvelope(envelope: VaultEnvelope, key: CryptoKey): 
     new Uint8Array(base64ToBytes(envelope.ciphertext)),
   );
   if (plaintext.byteLength > MAX_PLAINTEXT_BYTES) throw new Error("Decrypted vault exceeds 64 MiB");
-  return JSON.parse(new TextDecoder("utf-8", { fatal: true }).decode(plaintext)) as unknown;
+  return new TextDecoder("utf-8", { fatal: true }).decode(plaintext);
+}
+
+/**
+ * Decrypts an envelope into the stored data, unchecked: the caller validates it, or hands it to
+ * the core, whose loading validates it.
+ */
+export async function decryptEnvelope(envelope: VaultEnvelope, key: CryptoKey): Promise<unknown> {
+  return JSON.parse(await decryptText(envelope, key)) as unknown;
 }
 
 /** Decrypts and validates an envelope that passed `parseEnvelope`. */
