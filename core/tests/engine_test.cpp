@@ -1,5 +1,6 @@
 // The operation engine through the session: item operations, entries, store-wide rules, bulk.
 #include "engine/guards.hpp"
+#include "engine/registry.hpp"
 #include "session_helpers.hpp"
 
 namespace wenlo::engine {
@@ -303,6 +304,48 @@ TEST(PeopleOps, FieldsAndRelations) {
                                   json::object{{"id", "person:me"}, {"key", "groups"}, {"value", json::array{"family"}}},
                                   "agent/claude")),
               "Groups are the owner’s");
+}
+
+}  // namespace
+}  // namespace wenlo::engine
+
+namespace wenlo::engine {
+namespace {
+
+TEST(Registry, NamesAreUniqueAndTheTableIsComplete) {
+    Registry registry;
+    OpDef def;
+    def.name = "item.rename";
+    registry.registerOp(def);
+    try {
+        registry.registerOp(def);
+        ADD_FAILURE() << "registered twice";
+    } catch (const std::logic_error& error) {
+        EXPECT_EQ(std::string(error.what()), "op item.rename defined twice");
+    }
+    struct Row {
+        const char* name;
+        const char* label;
+        const char* mode;
+        bool undoable;
+        bool bulk;
+    } rows[] = {
+        {"item.create", "Create", "offline", true, false},
+        {"product.record.details", "Update details", "offline", true, false},
+        {"delete", "Delete", "online", true, true},
+        {"undo", "Undo", "offline", false, false},
+        {"view.bulkOnline", "Change several", "online", true, false},
+        {"kelda.view.put", "Update notebook", "offline", false, false},
+        {"relation.set", "Edit", "offline", true, false},
+    };
+    for (const auto& row : rows) {
+        const OpDef* found = opDef(row.name);
+        ASSERT_TRUE(found) << row.name;
+        EXPECT_EQ(found->label, row.label) << row.name;
+        EXPECT_EQ(found->mode, row.mode) << row.name;
+        EXPECT_EQ(found->undoable, row.undoable) << row.name;
+        EXPECT_EQ(found->bulk, row.bulk) << row.name;
+    }
 }
 
 }  // namespace

@@ -61,3 +61,40 @@ inline json::value record(api::Session& session, const std::string& id) {
 inline json::object todoFacet() { return json::object{{"status", "todo"}, {"done", nullptr}}; }
 
 }  // namespace wenlo::testing
+
+namespace wenlo::testing {
+
+// A record with the common fields filled in.
+inline json::object makeRecord(const std::string& id, const std::string& type, const std::string& title,
+                               json::object fields = {}) {
+    json::object record{{"id", id}, {"type", type}, {"slug", id.substr(id.find(':') + 1)},
+                        {"title", title}, {"aliases", json::array()}, {"archived", nullptr},
+                        {"created", "2026-10-19T08:00:00"}, {"updated", "2026-10-19T08:00:00"},
+                        {"createdBy", "manual"}, {"updatedBy", "manual"}};
+    for (auto& [key, value] : fields) {
+        record[key] = value;
+    }
+    return record;
+}
+
+inline json::object makePerson(const std::string& id, const std::string& title, json::object fields = {}) {
+    fields["folder"] = "folder:wiki-people";
+    fields["handle"] = id.substr(id.find(':') + 1);
+    fields["tags"] = json::array();
+    return makeRecord(id, "person", title, std::move(fields));
+}
+
+// A session on the baseline store with further records.
+inline api::Session openWith(const json::array& records) {
+    api::Session session;
+    session.open(std::nullopt, "journal");
+    json::value snapshot = callCore(session, "snapshot");
+    for (const auto& record : records) {
+        snapshot.as_object()["recs"].as_array().push_back(record);
+    }
+    json::value opened = callCore(session, "open", json::object{{"snapshot", snapshot}});
+    EXPECT_FALSE(opened.as_object().contains("error")) << json::serialize(opened);
+    return session;
+}
+
+}  // namespace wenlo::testing

@@ -6,6 +6,8 @@
 #include "engine/registry.hpp"
 #include "ops/record_ops.hpp"
 #include "store/details.hpp"
+#include "store/field_values.hpp"
+#include "store/clock.hpp"
 #include "store/ids.hpp"
 #include "store/names.hpp"
 #include "store/record_schema.hpp"
@@ -83,6 +85,18 @@ void registerStoreMethods(MethodTable& table) {
     table.add("defaultDetails", "{kind?, day}", [](Session& session, const Args& args) -> Answer {
         return json::value(store::defaultDetails(kindArg(session, args), textArg(args, "day")));
     });
+    table.add("coerceFieldValue", "{type, key, value, today?} -> {value} or {remove: true}",
+              [](Session& session, const Args& args) -> Answer {
+                  const json::value* value = store::member(args, "value");
+                  std::string today = optionalTextArg(args, "today").value_or(store::nowIso().substr(0, 10));
+                  auto stored = store::coerceFieldValue(*session.state(), textArg(args, "type"),
+                                                        textArg(args, "key"),
+                                                        value ? *value : json::value(nullptr), today);
+                  if (!stored) {
+                      return json::value(json::object{{"remove", true}});
+                  }
+                  return json::value(json::object{{"value", std::move(*stored)}});
+              });
     table.add("uniqueSlug", "{type, slug, except?}", [](Session& session, const Args& args) -> Answer {
         return json::value(store::uniqueSlug(*session.state(), textArg(args, "type"),
                                              textArg(args, "slug"),

@@ -28,20 +28,16 @@ public:
     bool contains(const std::string& key) const { return find(key) != nullptr; }
 
     void set(const std::string& key, Value value) {
-        auto copy = std::make_shared<Bucket>(*buckets_[indexOf(key)]);
-        size_ += copy->insert_or_assign(key, std::move(value)).second ? 1 : 0;
-        buckets_[indexOf(key)] = std::move(copy);
+        size_ += writable(indexOf(key)).insert_or_assign(key, std::move(value)).second ? 1 : 0;
     }
 
     void erase(const std::string& key) {
-        const Bucket& bucket = *buckets_[indexOf(key)];
-        if (bucket.find(key) == bucket.end()) {
+        std::size_t index = indexOf(key);
+        if (buckets_[index]->find(key) == buckets_[index]->end()) {
             return;
         }
-        auto copy = std::make_shared<Bucket>(bucket);
-        copy->erase(key);
+        writable(index).erase(key);
         --size_;
-        buckets_[indexOf(key)] = std::move(copy);
     }
 
     std::size_t size() const { return size_; }
@@ -59,16 +55,25 @@ private:
     using Bucket = std::unordered_map<std::string, Value>;
     static constexpr std::size_t kBuckets = 256;
 
-    static std::shared_ptr<const Bucket> emptyBucket() {
-        static const auto empty = std::make_shared<const Bucket>();
+    static std::shared_ptr<Bucket> emptyBucket() {
+        static const auto empty = std::make_shared<Bucket>();
         return empty;
+    }
+
+    // The bucket to change: changed in place when no other map shares it, else copied first.
+    Bucket& writable(std::size_t index) {
+        if (buckets_[index].use_count() != 1) {
+            buckets_[index] = std::make_shared<Bucket>(*buckets_[index]);
+        }
+        return *buckets_[index];
     }
 
     static std::size_t indexOf(const std::string& key) {
         return std::hash<std::string>{}(key) % kBuckets;
     }
 
-    std::array<std::shared_ptr<const Bucket>, kBuckets> buckets_;
+    // Shared between maps; never changed while shared (see writable).
+    std::array<std::shared_ptr<Bucket>, kBuckets> buckets_;
     std::size_t size_ = 0;
 };
 
