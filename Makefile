@@ -3,7 +3,7 @@ SHELL := /bin/bash
 NATIVE_BUILD := build/native
 
 .PHONY: setup wasm ui native build run serve test bench \
-	test-core test-core-wasm test-host test-ui test-e2e test-desktop test-fuzz clean
+	test-core test-core-wasm test-core-sanitizers test-host test-ui test-e2e test-desktop test-fuzz clean
 
 setup:
 	@scripts/setup.sh
@@ -31,7 +31,7 @@ serve: ui
 
 test: build
 	@$(MAKE) --no-print-directory --keep-going test-core test-core-wasm test-host test-ui test-e2e test-desktop \
-		$(if $(CI),test-fuzz)
+		$(if $(CI),test-fuzz test-core-sanitizers)
 
 test-core:
 	@ctest --test-dir $(NATIVE_BUILD) --output-on-failure -L core
@@ -42,6 +42,10 @@ test-fuzz:
 
 test-core-wasm:
 	@scripts/test-core-wasm.sh
+
+# The core's suite under AddressSanitizer and UndefinedBehaviorSanitizer (in CI, part of `make test`).
+test-core-sanitizers:
+	@scripts/test-core-sanitizers.sh
 
 test-host:
 	@ctest --test-dir $(NATIVE_BUILD) --output-on-failure -L host
