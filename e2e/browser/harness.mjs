@@ -129,3 +129,17 @@ export function replaceStoredVault(page, text) {
     text,
   );
 }
+
+/**
+ * A start-up script that lets a test hide and show the page: `window.__setVisibility("hidden")`
+ * changes what the page reads and announces the change, as minimising the window would.
+ */
+export function controllableVisibility(initial) {
+  let state = initial;
+  Object.defineProperty(Document.prototype, "visibilityState", { configurable: true, get: () => state });
+  Object.defineProperty(Document.prototype, "hidden", { configurable: true, get: () => state === "hidden" });
+  window.__setVisibility = (next) => {
+    state = next;
+    document.dispatchEvent(new Event("visibilitychange"));
+  };
+}

@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import { coreNotReady, settled, startBrowser } from "./harness.mjs";
+import { controllableVisibility, coreNotReady, settled, startBrowser, workspaceShown } from "./harness.mjs";
 
 // Plays the desktop host's command bridge: records the commands and answers as told.
 function fakeBridge(fail) {
@@ -55,6 +55,17 @@ describe("the shell in the browser", { skip: coreNotReady() }, () => {
     await failing.evaluate(() => window.dispatchEvent(new Event("kelda-close-request")));
     await failing.getByRole("alert").filter({ hasText: "Could not save before closing. Your draft is still open." }).waitFor();
     await failing.close();
+  });
+
+  it("opens an unprotected vault once the page shows, when the opening finished while it was hidden", async () => {
+    const page = await browser.context.newPage();
+    await page.addInitScript(controllableVisibility, "hidden");
+    await page.goto(browser.url);
+    await settled(page);
+    assert.equal(await page.locator(".workspace").count(), 0);
+    await page.evaluate(() => window.__setVisibility("visible"));
+    await workspaceShown(page);
+    await page.close();
   });
 
   it("ignores the lock shortcut while the vault is unprotected", async () => {

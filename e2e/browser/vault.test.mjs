@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import { coreNotReady, replaceStoredVault, settled, startBrowser, storedVault, workspaceShown } from "./harness.mjs";
+import { controllableVisibility, coreNotReady, replaceStoredVault, settled, startBrowser, storedVault, workspaceShown } from "./harness.mjs";
 
 const PASSPHRASE = "a quiet morning by the lake";
 
@@ -58,6 +58,20 @@ describe("the vault in the browser", { skip: coreNotReady() }, () => {
     const html = await page.content();
     assert.ok(!html.includes(PASSPHRASE), "the passphrase is not in the page");
     await Promise.all([page.waitForEvent("load"), page.keyboard.press("Control+Shift+L")]);
+    await settled(page);
+    await page.getByRole("button", { name: "Unlock your space" }).waitFor();
+    await page.close();
+  });
+
+  it("locks a protected vault at once when the page is hidden", async () => {
+    const page = await browser.context.newPage();
+    await page.addInitScript(controllableVisibility, "visible");
+    await page.goto(browser.url);
+    await settled(page);
+    await page.getByLabel("Passphrase", { exact: true }).fill(PASSPHRASE);
+    await page.getByRole("button", { name: "Unlock your space" }).click();
+    await workspaceShown(page);
+    await Promise.all([page.waitForEvent("load"), page.evaluate(() => window.__setVisibility("hidden"))]);
     await settled(page);
     await page.getByRole("button", { name: "Unlock your space" }).waitFor();
     await page.close();

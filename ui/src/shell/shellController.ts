@@ -49,6 +49,7 @@ export class ShellController {
   readonly history = new UndoHistory();
 
   private vault: Vault | null = null;
+  private db: IDBDatabase | null = null;
   private core: CoreSession | null = null;
   private local: LocalBackend | null = null;
   private prefsWriter: PrefsWriter | null = null;
@@ -79,11 +80,10 @@ export class ShellController {
         rules: coreSnapshotRules(core),
         isHidden: () => document.visibilityState === "hidden",
       });
-      const exists = (await this.vault.read()) !== null;
-      this.vaultExists.value = exists;
+      this.db = db;
+      this.vaultExists.value = (await this.vault.read()) !== null;
       this.ready.value = true;
-      const deviceAccess = exists ? await readDeviceAccess(db) : null;
-      if (!exists || deviceAccess !== null) await this.openVault(true, "", "");
+      await this.openWithoutAsking();
     } catch {
       this.error.value = "Cannot read your local vault. Storage may be unavailable.";
     } finally {
@@ -99,6 +99,14 @@ export class ShellController {
     });
     setInterval(() => this.idleCheck(), 1000);
     setInterval(refreshClock, CLOCK_REFRESH_MS);
+  }
+
+  /** Creates the vault, or opens it through device access, when no passphrase is needed. */
+  private async openWithoutAsking(): Promise<void> {
+    const db = this.db;
+    if (!db || this.unlocked.value || this.busy.value) return;
+    const exists = this.vaultExists.value;
+    if (!exists || (await readDeviceAccess(db)) !== null) await this.openVault(true, "", "");
   }
 
   private noteActivity(): void {
@@ -288,6 +296,12 @@ export class ShellController {
   }
 
   private async visibilityChanged(): Promise<void> {
+    // An open that finished while the page was hidden was discarded; without a passphrase to
+    // ask for, the vault is opened again once the page shows.
+    if (document.visibilityState === "visible" && this.ready.value && !this.locking.value) {
+      await this.openWithoutAsking().catch(() => undefined);
+      return;
+    }
     if (document.visibilityState !== "hidden" || !this.unlocked.value) return;
     if (this.isProtected.value) {
       await this.lock();
