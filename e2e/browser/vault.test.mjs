@@ -77,6 +77,33 @@ describe("the vault in the browser", { skip: coreNotReady() }, () => {
     await page.close();
   });
 
+  it("keeps the vault open with the curtain's message when drafts cannot be saved before locking", async () => {
+    const page = await browser.openApp();
+    await page.getByLabel("Passphrase", { exact: true }).fill(PASSPHRASE);
+    await page.getByRole("button", { name: "Unlock your space" }).click();
+    await workspaceShown(page);
+    await page.getByRole("button", { name: "New entry", exact: true }).first().click();
+    const text = page.getByRole("textbox", { name: "Your journal" });
+    await text.click();
+    await page.evaluate(() => {
+      window.__put = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function () {
+        throw new DOMException("The disk is full", "QuotaExceededError");
+      };
+    });
+    await page.keyboard.type("Words that must not be lost");
+    await page.keyboard.press("Control+Shift+L");
+    const curtain = page.locator(".lock-curtain");
+    await curtain.getByText("Save failed. Your draft is still in memory.").waitFor();
+    await curtain.getByRole("button", { name: "Return to your draft" }).click();
+    await curtain.waitFor({ state: "detached" });
+    assert.match(await text.textContent(), /Words that must not be lost/);
+    await page.evaluate(() => {
+      IDBObjectStore.prototype.put = window.__put;
+    });
+    await page.close();
+  });
+
   for (const member of ["salt", "iv", "ciphertext"]) {
     it(`refuses to open a vault whose ${member} was altered, and leaves it as it was`, async () => {
       const page = await browser.openApp();

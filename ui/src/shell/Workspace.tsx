@@ -19,6 +19,11 @@ import { saveAllWork } from "../notes/saveAll";
 
 const HOME = "#/notes";
 
+/** The workspace's save-all; a draft that could not be saved fails it, so nothing goes unsaved. */
+async function saveEverything(): Promise<void> {
+  if (!(await saveAllWork())) throw new Error("");
+}
+
 function shortcutActions(openSettings: () => void): Map<string, () => boolean | void> {
   const notInField = (action: () => void) => () => {
     if (isEditable(document.activeElement)) return false;
@@ -64,7 +69,7 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
   useEffect(() => {
     const stopRouter = router.start();
     const stopKeys = startKeys();
-    const detach = shell.attachWorkspace(async () => void (await saveAllWork()), (hash) => router.go(hash));
+    const detach = shell.attachWorkspace(saveEverything, (hash) => router.go(hash));
     const titlebar = connectTitlebar(() => ({
       canBack: settingsOpen.value || router.canBack.value,
       canForward: false,
