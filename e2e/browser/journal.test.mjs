@@ -8,6 +8,19 @@ function today() {
   return new Intl.DateTimeFormat("en-CA", { timeZone: "Europe/Ljubljana" }).format(new Date());
 }
 
+/** Another day of the same week (Monday to Sunday) as `day`. */
+function otherDayOfTheWeek(day) {
+  const date = new Date(`${day}T12:00:00Z`);
+  date.setUTCDate(date.getUTCDate() + (date.getUTCDay() === 1 ? 1 : -1));
+  return date.toISOString().slice(0, 10);
+}
+
+function mondayOf(day) {
+  const date = new Date(`${day}T12:00:00Z`);
+  date.setUTCDate(date.getUTCDate() - ((date.getUTCDay() + 6) % 7));
+  return date.toISOString().slice(0, 10);
+}
+
 function journalText(page) {
   return page.getByRole("textbox", { name: "Your journal" });
 }
@@ -132,11 +145,10 @@ describe("journal entries in the browser", { skip: coreNotReady() }, () => {
     }
   });
 
-  it("narrows the timeline by filters and by a day of the calendar, and counts a week's moods and tags", async () => {
+  it("narrows the timeline by filters and by a day of the calendar, and reviews the week's moods and tags", async () => {
     const page = await browser.openApp();
     const day = today();
-    const month = day.slice(0, 7);
-    const otherDay = day.endsWith("-01") ? `${month}-02` : `${month}-01`;
+    const otherDay = otherDayOfTheWeek(day);
     await writeEntry(page, { mood: "Calm", tags: "Garden, tea", text: "Planted the beans." });
     await page.getByLabel("Title").fill("Garden day");
     await page.getByLabel("Title").press("Enter");
@@ -168,14 +180,26 @@ describe("journal entries in the browser", { skip: coreNotReady() }, () => {
 
     await page.getByRole("button", { name: "Review", exact: true }).click();
     await page.getByRole("heading", { name: "Look back, gently" }).waitFor();
-    await page.getByRole("button", { name: "Monthly" }).click();
-    await page.getByLabel("Review date").fill(day);
+    assert.equal(await page.getByRole("button", { name: "Weekly", exact: true }).getAttribute("aria-pressed"), "true");
+    assert.equal(await page.locator(".review-counts").textContent(), `${await page.locator(".review-counts strong").first().textContent()} entries 2 days with writing`);
     const moods = page.getByRole("list", { name: "Moods you recorded" });
     assert.match(await moods.textContent(), /Calm · \d+/);
-    assert.match(await moods.textContent(), /Low · \d+/);
+    assert.match(await moods.textContent(), /Low · 1/);
     const tags = page.getByRole("list", { name: "Tags you returned to" });
     assert.match(await tags.textContent(), /Garden · 1/);
-    await tags.getByRole("button", { name: "work · 1" }).click();
+
+    await page.getByRole("button", { name: "Write weekly reflection" }).click();
+    await journalText(page).waitFor();
+    assert.equal(await page.getByLabel("Title").inputValue(), `Weekly review · ${mondayOf(day)}`);
+    assert.equal(await page.locator(".check-in-label").textContent(), "Weekly review");
+    const review = page.url();
+    await backHome(page);
+    await page.getByRole("button", { name: "Write weekly reflection" }).click();
+    await journalText(page).waitFor();
+    assert.equal(page.url(), review);
+    await backHome(page);
+
+    await page.getByRole("list", { name: "Tags you returned to" }).getByRole("button", { name: "work · 1" }).click();
     assert.deepEqual(await timelineTitles(page), ["Office"]);
     await page.close();
   });
