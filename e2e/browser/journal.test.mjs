@@ -171,6 +171,15 @@ describe("journal entries in the browser", { skip: coreNotReady() }, () => {
     assert.deepEqual(await timelineTitles(page), ["Garden day"]);
     await page.getByRole("button", { name: "Clear filters" }).click();
 
+    const todayCell = page.getByRole("button", { name: new RegExp(`^${day}, \\d+ entr(y|ies)$`) });
+    await todayCell.focus();
+    await page.keyboard.press("ArrowDown");
+    const weekLater = new Date(`${day}T12:00:00Z`);
+    weekLater.setUTCDate(weekLater.getUTCDate() + 7);
+    assert.match(await page.evaluate(() => document.activeElement.getAttribute("aria-label")), new RegExp(`^${weekLater.toISOString().slice(0, 10)}, `));
+    await page.keyboard.press("ArrowUp");
+    assert.match(await page.evaluate(() => document.activeElement.getAttribute("aria-label")), new RegExp(`^${day}, `));
+
     const otherCell = page.getByRole("button", { name: new RegExp(`^${otherDay}, \\d+ entr(y|ies)$`) });
     assert.notEqual(await otherCell.locator(".dot").count(), 0);
     await otherCell.click();
@@ -239,6 +248,18 @@ describe("journal entries in the browser", { skip: coreNotReady() }, () => {
     assert.match(row, /^"[^"]+","\d{4}-\d{2}-\d{2}","Bright","csv-check","daily","What am I feeling, and what has shaped that feeling\?","Said ""yes""",/);
     assert.ok(row.endsWith('"Line one\nLine two"'));
     assert.equal(rest, "");
+
+    await page.getByRole("button", { name: "Export readable entries" }).click();
+    await page
+      .getByRole("dialog")
+      .getByText("Download 1 currently filtered entries as unencrypted text, including their exact questions, answers and notes?")
+      .waitFor();
+    const [readable] = await Promise.all([page.waitForEvent("download"), page.getByRole("dialog").getByRole("button", { name: "Export journal text" }).click()]);
+    assert.equal(readable.suggestedFilename(), `wenlo-journal-${today()}.txt`);
+    const lines = (await readFile(await readable.path(), "utf8")).split("\n");
+    assert.deepEqual(lines.slice(1, 7), [`Date: ${today()}`, "Mood: Bright", "Tags: csv-check", "Reflection: Daily", "", "What am I feeling, and what has shaped that feeling?"]);
+    assert.equal(lines[7], 'Said "yes"');
+    assert.deepEqual(lines.slice(-3), ["Line one", "Line two", ""]);
     await page.close();
   });
 });
