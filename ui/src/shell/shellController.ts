@@ -10,7 +10,7 @@ import { UndoHistory } from "../core/undoHistory";
 import { setWriteContext } from "../core/writeContext";
 import type { CoreSession } from "../core/writeTypes";
 import { readDeviceAccess, openVaultDatabase } from "../vault/vaultDatabase";
-import { Vault, type OpenedVault } from "../vault/vault";
+import { UNLOCK_FAILED, Vault, type OpenedVault } from "../vault/vault";
 import { hostBridge } from "./desktop";
 import { cancelPassphrase, requestPassphrase } from "./passphrasePrompt";
 import { getPref, initPrefs, setPref } from "./preferences";
@@ -121,13 +121,23 @@ export class ShellController {
     this.error.value = "";
     try {
       const opened = await vault.openOrCreate(automatic, passphrase, repeat);
-      if (opened) this.unlock(opened);
+      if (opened) this.unlockWith(opened);
     } catch (error) {
-      this.error.value = error instanceof Error ? error.message : "Could not create vault";
+      this.error.value = error instanceof Error && error.message ? error.message : "Could not create vault";
     } finally {
       this.vaultExists.value = vault.currentText !== null;
       this.busy.value = false;
       this.fieldsCleared.value += 1;
+    }
+  }
+
+  /** Hands the opened vault to a backend; data the core refuses leaves the window locked. */
+  private unlockWith(opened: OpenedVault): void {
+    try {
+      this.unlock(opened);
+    } catch {
+      this.vault?.forget();
+      throw new Error(UNLOCK_FAILED);
     }
   }
 
