@@ -1,7 +1,6 @@
 // A page's text, and archiving and restoring pages.
 #include "engine/registry.hpp"
 #include "ops/op_helpers.hpp"
-#include "store/ids.hpp"
 #include "store/store_state.hpp"
 #include "text/utf8.hpp"
 
@@ -13,22 +12,6 @@ using engine::OpError;
 using store::RecordPtr;
 
 namespace {
-
-// An edit that started from an older text (another window saved meanwhile) is refused: `base`
-// is the tag of the text the editor started from.
-void checkBodyBase(const Context& context, const json::object& args, const std::string& id) {
-    std::optional<std::string> base = textArg(args, "base");
-    if (!base) {
-        return;
-    }
-    RecordPtr resolved = context.state().resolve(id);
-    std::string current =
-        resolved ? context.state().bodyText(resolved->id()).value_or("") : std::string();
-    if (*base != store::bodyTag(current)) {
-        throw OpError("conflict",
-                      "This note changed while you were editing. Your draft is still available.");
-    }
-}
 
 std::string pageTitle(const store::Record& page) {
     return page.type() == "item" ? store::noteTitle(page) : store::displayTitleOf(page);
@@ -43,11 +26,10 @@ RecordPtr mustPage(const Context& context, const std::string& id, const char* me
 }
 
 std::optional<Extras> setBody(Context& context, const json::object& args) {
-    std::string id = requireText(args, "id");
-    checkBodyBase(context, args, id);
-    RecordPtr page = mustPage(context, id, "Only pages have a body");
+    // The `base` of an edit is checked by the submission, before the operation runs.
+    RecordPtr page = mustPage(context, requireText(args, "id"), "Only pages have a body");
     const json::value* body = store::member(args, "body");
-    std::string text = body && body->is_string() ? std::string(body->get_string())
+    std::string text = body && body->is_string()  ? std::string(body->get_string())
                        : body && !body->is_null() ? store::toJson(*body)
                                                   : std::string();
     if (text::utf16Length(text) > 1048576) {
@@ -110,15 +92,13 @@ engine::OpDef pageOp(std::string name, std::string label, std::vector<std::strin
     return def;
 }
 
-}  // namespace
+} // namespace
 
 void registerPageTextOps(engine::Registry& registry) {
     registry.registerOp(pageOp("body.set", "Edit", {"web", "cli", "agent-intake", "wiki-intake"},
                                "{id, body, base?}", setBody));
-    registry.registerOp(
-        pageOp("page.archive", "Archive", {"web", "cli"}, "{id}", archivePage));
-    registry.registerOp(
-        pageOp("page.restore", "Restore", {"web", "cli"}, "{id}", restorePage));
+    registry.registerOp(pageOp("page.archive", "Archive", {"web", "cli"}, "{id}", archivePage));
+    registry.registerOp(pageOp("page.restore", "Restore", {"web", "cli"}, "{id}", restorePage));
 }
 
-}  // namespace wenlo::ops
+} // namespace wenlo::ops
