@@ -27,6 +27,10 @@ export interface Backend {
   init(): { activity: { count: number } };
   submit(call: OpCall, context?: unknown): Promise<SubmissionOutcome>;
   journal(txId: string): OpResult | undefined;
+  /** The text of a record's body, or the empty text. */
+  loadBody(id: string): string;
+  /** The last 10 activity entries of a record, newest first. */
+  activity(id: string): ActivityEntry[];
   onRemote(listener: (event: RemoteEvent) => void): () => void;
   stepUp(reason: string): Promise<boolean>;
   exportAll(): never;
@@ -159,6 +163,10 @@ export function createLocalBackend(options: LocalBackendOptions): LocalBackend {
     announce(snapshot.prefs ?? prefs);
   }
 
+  function activityFor(id: string, count: number): ActivityEntry[] {
+    return unwrapAnswer<ActivityEntry[]>(core.call("activityFor", { id, n: count }));
+  }
+
   const channel = createStorageChannel({
     read() {
       const { recs, bodies, meta, activity } = liveSnapshot();
@@ -169,6 +177,7 @@ export function createLocalBackend(options: LocalBackendOptions): LocalBackend {
         activity: Array.isArray(activity) ? (activity as ActivityEntry[]) : [],
       };
     },
+    activityFor,
     setMeta: (fields, beforeSave) => queued(() => rewrite((snapshot) => ({ ...snapshot, meta: { ...snapshot.meta, ...fields } }), beforeSave)),
   });
 
@@ -191,6 +200,11 @@ export function createLocalBackend(options: LocalBackendOptions): LocalBackend {
       }
     },
     journal: (txId) => journal.get(txId),
+    loadBody(id) {
+      const body = unwrapAnswer<{ text: string } | null>(core.call("body", { id }));
+      return body?.text ?? "";
+    },
+    activity: (id) => activityFor(id, 10),
     onRemote(listener) {
       listeners.add(listener);
       return () => listeners.delete(listener);

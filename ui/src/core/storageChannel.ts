@@ -44,6 +44,8 @@ export interface ChannelSource {
   /** A copy of the live snapshot's members. */
   read(): { recs: unknown[]; bodies: unknown[]; meta: Record<string, unknown>; activity: ActivityEntry[] };
   setMeta(fields: Record<string, unknown>, beforeSave?: () => void): Promise<void>;
+  /** The last `count` entries of a subject, newest first. */
+  activityFor(id: string, count: number): ActivityEntry[];
 }
 
 function unavailable(): never {
@@ -61,12 +63,7 @@ export function createStorageChannel(source: ChannelSource): StorageChannel {
     },
     getMeta: () => source.read().meta,
     setMeta: (fields, beforeSave) => source.setMeta(fields, beforeSave),
-    activityFor: (id, count) =>
-      source
-        .read()
-        .activity.filter((entry) => entry.subject === id)
-        .slice(-count)
-        .reverse(),
+    activityFor: (id, count) => source.activityFor(id, count),
     allActivity: () => source.read().activity,
     getValue: () => undefined,
     putValue: unavailable,

@@ -7,7 +7,11 @@ const entry = (subject: string, text: string) => ({ verb: "edited", subject, tex
 
 function backendWithActivity() {
   const saved: string[] = [];
-  const snapshot = { ...StandInCore.baseline(), activity: [entry("note:a", "1"), entry("note:b", "2"), entry("note:a", "3"), entry("note:a", "4")] };
+  const snapshot = {
+    ...StandInCore.baseline(),
+    bodies: [["note:a", "Hello"]],
+    activity: [entry("note:a", "1"), entry("note:b", "2"), entry("note:a", "3"), entry("note:a", "4")],
+  };
   const local = createLocalBackend({ core: new StandInCore(), kind: "journal", data: snapshot, save: async (text) => void saved.push(text), loaded: () => {} });
   return { local, saved };
 }
@@ -40,5 +44,14 @@ describe("the storage channel", () => {
     await currentStorageChannel()!.setMeta({ note: "kept" });
     expect(JSON.parse(saved[0]).meta).toEqual({ rev: 0, writes: 0, note: "kept" });
     expect(currentStorageChannel()!.getMeta()).toEqual({ rev: 0, writes: 0, note: "kept" });
+  });
+});
+
+describe("the backend's reads", () => {
+  it("gives a body's text, or the empty text, and a record's activity newest first", () => {
+    const { local } = backendWithActivity();
+    expect(local.backend.loadBody("note:a")).toBe("Hello");
+    expect(local.backend.loadBody("note:none")).toBe("");
+    expect(local.backend.activity("note:a").map((item) => item.text)).toEqual(["4", "3", "1"]);
   });
 });

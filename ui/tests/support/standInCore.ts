@@ -54,6 +54,14 @@ export class StandInCore implements CoreSession {
         if (this.pending?.result.undoable) this.journal.set(this.pending.result.txId, this.pending.result);
         this.pending = null;
         return { ok: true };
+      case "activityFor": {
+        const log = (this.live.activity ?? []) as Array<{ subject: string }>;
+        return log.filter((entry) => entry.subject === args.id).slice(-Number(args.n ?? 10)).reverse();
+      }
+      case "body": {
+        const found = (this.live.bodies as Array<[string, string]>).find(([id]) => id === args.id);
+        return found ? { text: found[1], tag: "stand-in" } : null;
+      }
       case "discard":
         this.pending = null;
         return { ok: true };
