@@ -108,14 +108,39 @@ void BM_InlineMegabyteNote(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(note.size()));
 }
 
-void BM_LinkIndexOfGeneratedVault(benchmark::State& state) {
+// The first index of a vault: every record's text scanned.
+void BM_LinkIndexFirstBuild(benchmark::State& state) {
     const std::optional<store::StatePtr> vault = generatedVault();
     if (!vault) {
         state.SkipWithError(noVault);
         return;
     }
     for (auto _ : state) {
-        benchmark::DoNotOptimize(views::buildLinkIndex(**vault));
+        std::size_t keys = 0;
+        (*vault)->recs.forEach([&](const std::string&, const store::RecordPtr& record) {
+            keys += views::referencesOfRecord(**vault, *record).size();
+        });
+        benchmark::DoNotOptimize(keys);
+    }
+    state.counters["records"] = static_cast<double>((*vault)->recs.size());
+}
+
+// The index of the state after one edit of a note: only that note's text is scanned again.
+void BM_LinkIndexAfterAnEdit(benchmark::State& state) {
+    const std::optional<store::StatePtr> vault = generatedVault();
+    if (!vault) {
+        state.SkipWithError(noVault);
+        return;
+    }
+    views::buildLinkIndex(**vault);
+    int edit = 0;
+    for (auto _ : state) {
+        store::Change change;
+        change.kind = store::Change::Kind::Body;
+        change.id = "note:00007";
+        change.bodyAfter = store::makeBody("Edit " + std::to_string(++edit) + " with @person-7");
+        const store::StatePtr next = store::applyChanges(**vault, {change});
+        benchmark::DoNotOptimize(views::buildLinkIndex(*next));
     }
     state.counters["records"] = static_cast<double>((*vault)->recs.size());
 }
@@ -125,4 +150,5 @@ void BM_LinkIndexOfGeneratedVault(benchmark::State& state) {
 BENCHMARK(BM_QuickAddEnglish)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QuickAddSlovenian)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InlineMegabyteNote)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LinkIndexOfGeneratedVault)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinkIndexFirstBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinkIndexAfterAnEdit)->Unit(benchmark::kMillisecond);

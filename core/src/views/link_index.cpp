@@ -3,6 +3,7 @@
 #include "store/names.hpp"
 #include "text/references.hpp"
 #include "text/words.hpp"
+#include "views/record_texts.hpp"
 #include "views/state_cache.hpp"
 
 #include <algorithm>
@@ -92,14 +93,14 @@ std::vector<std::string> keysOfRecord(const LookupTables& tables, const store::R
 LinkIndex buildLinkIndex(const store::StoreState& state) {
     LinkIndex index;
     for (const store::RecordPtr& record : recordsByCreation(state)) {
-        std::vector<std::string> keys = referencesOfRecord(state, *record);
+        const std::vector<std::string>& keys = recordTexts(state, record)->references;
         if (keys.empty()) {
             continue;
         }
         for (const std::string& key : keys) {
             index.in[key].push_back(record->id());
         }
-        index.out.emplace(record->id(), std::move(keys));
+        index.out.emplace(record->id(), keys);
     }
     return index;
 }

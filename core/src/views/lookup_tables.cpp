@@ -2,6 +2,7 @@
 
 #include "store/names.hpp"
 #include "text/words.hpp"
+#include "views/record_texts.hpp"
 #include "views/state_cache.hpp"
 
 #include <algorithm>
@@ -57,15 +58,10 @@ LookupTables buildLookupTables(const store::StoreState& state) {
     for (const store::RecordPtr& record : recordsByCreation(state)) {
         const std::string& id = record->id();
         if (store::isPage(*record)) {
-            keepFirst(tables.title, store::normalizeName(pageTitle(*record)), id);
-            if (const store::json::array* aliases =
-                    store::arrayMember(record->value(), "aliases")) {
-                for (const store::json::value& alias : *aliases) {
-                    if (alias.is_string()) {
-                        keepFirst(tables.alias,
-                                  store::normalizeName(std::string_view(alias.get_string())), id);
-                    }
-                }
+            const std::shared_ptr<const RecordTexts> texts = recordTexts(state, record);
+            keepFirst(tables.title, texts->title, id);
+            for (const std::string& alias : texts->aliases) {
+                keepFirst(tables.alias, alias, id);
             }
         }
         if (record->type() == "person" || record->type() == "org") {
