@@ -1,5 +1,6 @@
 // The journal's questions to the core. Every rule and list lives there; this module only names
 // the methods and their answers.
+import { appState } from "../core/appState";
 import { unwrapAnswer } from "../core/opError";
 import { writeContext } from "../core/writeContext";
 
@@ -90,12 +91,27 @@ export function ask<T>(method: string, args: object = {}): T {
   return unwrapAnswer<T>(writeContext().core.call(method, args));
 }
 
+// Answers about the store, kept until the store changes (its version rises); callers treat them
+// as read-only.
+const answers = new Map<string, unknown>();
+let answersVersion = -1;
+
+function read<T>(method: string, args: object = {}): T {
+  const version = appState.version.peek();
+  if (version !== answersVersion) {
+    answers.clear();
+    answersVersion = version;
+  }
+  const key = `${method} ${JSON.stringify(args)}`;
+  if (!answers.has(key)) answers.set(key, ask<T>(method, args));
+  return answers.get(key) as T;
+}
+
 export const journal = {
-  list: (filter: JournalFilter) => ask<EntrySummary[]>("journal.list", filter),
-  tags: () => ask<string[]>("journal.tags"),
-  days: (from: string, to: string) => ask<Record<string, number>>("journal.days", { from, to }),
-  summary: (anchor: string, period: "week" | "month") => ask<PeriodSummary>("journal.summary", { anchor, period }),
-  entry: (id: string) => ask<EntryDetail>("journal.entry", { id }),
+  list: (filter: JournalFilter) => read<EntrySummary[]>("journal.list", filter),
+  tags: () => read<string[]>("journal.tags"),
+  summary: (anchor: string, period: "week" | "month") => read<PeriodSummary>("journal.summary", { anchor, period }),
+  entry: (id: string) => read<EntryDetail>("journal.entry", { id }),
   newEntry: (args: { date: string; mode?: string; title?: string; reviewStart?: string; reviewEnd?: string }) =>
     ask<{ title: string; details: Details }>("journal.newEntry", args),
   review: (anchor: string, period: "week" | "month", today: string) => ask<ReviewPlan>("journal.review", { anchor, period, today }),
@@ -105,7 +121,7 @@ export const journal = {
   switchMode: (details: Details, mode: string) => ask<DetailsChange>("journal.switchMode", { details, mode }),
   replaceQuestion: (details: Details, slot: number) => ask<DetailsChange>("journal.replaceQuestion", { details, slot }),
   applyQuestions: (details: Details, questions: string[]) => ask<DetailsChange>("journal.applyQuestions", { details, questions }),
-  promptSets: () => ask<PromptSet[]>("journal.promptSets"),
+  promptSets: () => read<PromptSet[]>("journal.promptSets"),
   promptSetBody: (name: string, questions: string[]) => ask<string>("journal.promptSetBody", { name, questions }),
   exportText: (ids: string[]) => ask<string>("journal.exportText", { ids }),
   exportCsv: (ids: string[]) => ask<string>("journal.exportCsv", { ids }),
@@ -120,7 +136,7 @@ export interface CalendarDay {
   entries: number;
 }
 
-export const calendar = (month: string) => ask<CalendarDay[]>("journal.calendar", { month });
+export const calendar = (month: string) => read<CalendarDay[]>("journal.calendar", { month });
 export const addDays = (value: string, days: number) => ask<string>("addDays", { value, days });
 export const addMonths = (day: string, months: number) => ask<string>("addMonths", { day, months });
 export const longDate = (day: string) => ask<string | null>("longDate", { day }) ?? day;
