@@ -3,7 +3,11 @@
 #include "engine/context.hpp"
 #include "engine/guards.hpp"
 #include "engine/registry.hpp"
+#include "store/clock.hpp"
 #include "store/names.hpp"
+
+#include <algorithm>
+#include <cmath>
 
 namespace wenlo::engine {
 
@@ -126,6 +130,196 @@ std::optional<Step> routeContactField(const store::StoreState& state, const json
                 json::object{{"id", record->id()}, {"key", list}, {"value", std::move(entries)}}};
 }
 
+bool isItemWithFacets(const store::Record& record) {
+    if (record.type() != "item") {
+        return false;
+    }
+    for (const char* facet : {"task", "time", "body", "reminders"}) {
+        if (store::hasFacet(record, facet)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A blank text counts as no value.
+json::value valueOrNull(const json::value* value) {
+    if (!value || (value->is_string() && store::isBlank(value->get_string()))) {
+        return nullptr;
+    }
+    return *value;
+}
+
+// The item's day (the task's, else its time's start date), time of day and duration.
+struct ItemSchedule {
+    std::optional<std::string> day;
+    std::optional<std::string> timeOfDay;
+    std::optional<double> duration;
+};
+
+ItemSchedule scheduleOf(const store::Record& item) {
+    ItemSchedule schedule;
+    const auto* task = item.object("task");
+    const auto* time = item.object("time");
+    if (const auto* day = task ? store::stringMember(*task, "day") : nullptr) {
+        schedule.day = std::string(*day);
+    }
+    if (const json::value* duration = task ? store::member(*task, "duration") : nullptr) {
+        schedule.duration = store::numberOf(*duration);
+    }
+    if (time) {
+        const auto* start = store::stringMember(*time, "start");
+        const auto* end = store::stringMember(*time, "end");
+        const json::value* allDay = store::member(*time, "allDay");
+        bool wholeDay = allDay && allDay->is_bool() && allDay->get_bool();
+        if (start && !schedule.day) {
+            schedule.day = std::string(start->subview(0, 10));
+        }
+        if (start && start->size() >= 16 && !wholeDay) {
+            schedule.timeOfDay = std::string(start->subview(11, 5));
+        }
+        auto from = start ? store::localMillis(*start) : std::nullopt;
+        auto to = end ? store::localMillis(*end) : std::nullopt;
+        if (!schedule.duration && from && to) {
+            schedule.duration = std::floor((*to - *from) / 60000);
+        }
+    }
+    return schedule;
+}
+
+json::value optionalText(const std::optional<std::string>& text) {
+    return text ? json::value(*text) : json::value(nullptr);
+}
+
+// prop.set on an item with a task, time, body or reminders becomes the operation owning the key.
+std::optional<std::vector<Step>> routeItemProp(const store::StoreState& state, const json::object& args) {
+    const auto* id = store::stringMember(args, "id");
+    const auto* key = store::stringMember(args, "key");
+    RecordPtr item = id ? state.record(std::string(*id)) : nullptr;
+    if (!key || !item || !isItemWithFacets(*item)) {
+        return std::nullopt;
+    }
+    std::string field(*key);
+    std::string target = item->id();
+    json::value value = valueOrNull(store::member(args, "value"));
+    if (store::isOutsideEvent(*item) &&
+        (field == "title" || field == "location" || field == "start" || field == "end")) {
+        throw OpError("forbidden", "Events are read-only. Edit them in Google Calendar.");
+    }
+    ItemSchedule schedule = scheduleOf(*item);
+    auto plan = [&](json::value day, json::value time, std::optional<double> duration) {
+        json::object planArgs{{"id", target}, {"day", std::move(day)}, {"time", std::move(time)}};
+        if (duration) {
+            planArgs["duration"] = store::numberValue(*duration);
+        }
+        return std::vector<Step>{{"todo.plan", std::move(planArgs)}};
+    };
+    if (field == "text") {
+        return std::vector<Step>{{"todo.edit", json::object{{"id", target}, {"text", value}}}};
+    }
+    if (field == "day") {
+        if (value.is_null()) {
+            return std::vector<Step>{{"todo.unplan", json::object{{"id", target}}}};
+        }
+        return plan(value, optionalText(schedule.timeOfDay), schedule.duration);
+    }
+    if (field == "time") {
+        if (!schedule.day) {
+            throw OpError("invalid", "Set a day first", "time");
+        }
+        return plan(json::value(*schedule.day), value, schedule.duration);
+    }
+    if (field == "duration") {
+        if (schedule.timeOfDay && !value.is_null()) {
+            return plan(optionalText(schedule.day), json::value(*schedule.timeOfDay), store::numberOf(value));
+        }
+        return std::vector<Step>{{"task.set", json::object{{"id", target}, {"duration", value}}}};
+    }
+    if (field == "deadline" || field == "repeat") {
+        return std::vector<Step>{{"task.set", json::object{{"id", target}, {field, value}}}};
+    }
+    if (field == "context") {
+        return std::vector<Step>{{"link.set", json::object{{"id", target}, {"context", value}}}};
+    }
+    if (field == "people" || field == "about" || field == "event") {
+        std::string link = field == "event" ? "about" : field;
+        return std::vector<Step>{
+            {"link.set", json::object{{"id", target}, {"links", json::object{{link, value}}}}}};
+    }
+    if (field == "notes") {
+        if (value.is_null()) {
+            if (!store::hasFacet(*item, "body")) {
+                return std::vector<Step>{};
+            }
+            return std::vector<Step>{{"item.removeFacet", json::object{{"id", target}, {"facet", "body"}}}};
+        }
+        if (store::hasFacet(*item, "body")) {
+            return std::vector<Step>{{"body.set", json::object{{"id", target}, {"body", value}}}};
+        }
+        RecordPtr inbox = state.folderOfRole("inbox");
+        return std::vector<Step>{{"item.addFacet",
+                                  json::object{{"id", target},
+                                               {"facet", "body"},
+                                               {"value", json::object{{"folder", inbox ? inbox->id() : ""}}},
+                                               {"body", value}}}};
+    }
+    return std::nullopt;
+}
+
+// link and unlink on such an item become link.set.
+std::optional<std::vector<Step>> routeItemLink(const store::StoreState& state, const std::string& op,
+                                               const json::object& args) {
+    const auto* from = store::stringMember(args, "from");
+    const auto* rel = store::stringMember(args, "rel");
+    RecordPtr item = from ? state.record(std::string(*from)) : nullptr;
+    if (!rel || !item || !isItemWithFacets(*item)) {
+        return std::nullopt;
+    }
+    bool linking = op == "link";
+    json::value to = valueOrNull(store::member(args, "to"));
+    std::string target = item->id();
+    const auto* links = item->object("links");
+    auto linkSet = [&](const std::string& key, json::value value) {
+        if (key == "context") {
+            return std::vector<Step>{{"link.set", json::object{{"id", target}, {"context", std::move(value)}}}};
+        }
+        return std::vector<Step>{
+            {"link.set", json::object{{"id", target}, {"links", json::object{{key, std::move(value)}}}}}};
+    };
+    if (*rel == "context") {
+        return linkSet("context", linking ? to : json::value(nullptr));
+    }
+    if (*rel == "people") {
+        json::array people;
+        if (const auto* current = links ? store::arrayMember(*links, "people") : nullptr) {
+            people = *current;
+        }
+        if (linking) {
+            if (to.is_string() && std::find(people.begin(), people.end(), to) == people.end()) {
+                people.push_back(to);
+            }
+        } else if (to.is_null()) {
+            people.clear();
+        } else {
+            people.erase(std::remove(people.begin(), people.end(), to), people.end());
+        }
+        return linkSet("people", std::move(people));
+    }
+    if (*rel == "project" && linking && links) {
+        const auto* project = store::stringMember(*links, "project");
+        bool hasPlace = store::member(*links, "place") != nullptr;
+        if (project && !hasPlace && to.is_string() && *project != to.get_string()) {
+            throw OpError("invalid",
+                          "A todo has one project, and its context is another one. Change the context instead.",
+                          "project");
+        }
+    }
+    if (*rel == "about" || *rel == "event" || *rel == "project") {
+        return linkSet(*rel == "event" ? "about" : std::string(*rel), linking ? to : json::value(nullptr));
+    }
+    return std::nullopt;
+}
+
 // Items with a body facet that this call wrote while the actor is not the owner, or that were
 // marked before, keep or get the `outside` mark (without stamping).
 void markOutside(Context& context, const OpCall& call) {
@@ -184,6 +378,14 @@ std::vector<Step> routeCall(const store::StoreState& state, const std::string& o
     if (op == "prop.set") {
         if (auto contact = routeContactField(state, resolved)) {
             return {*contact};
+        }
+        if (auto item = routeItemProp(state, resolved)) {
+            return *item;
+        }
+    }
+    if (op == "link" || op == "unlink") {
+        if (auto item = routeItemLink(state, op, resolved)) {
+            return *item;
         }
     }
     return {{op, std::move(resolved)}};
