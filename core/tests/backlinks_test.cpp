@@ -1,5 +1,6 @@
 #include "session_helpers.hpp"
 #include "views/backlinks.hpp"
+#include "views/link_index.hpp"
 
 #include <gtest/gtest.h>
 
@@ -75,9 +76,9 @@ protected:
         recs.push_back(topic);
         bodies.push_back(json::array{"topic:plan", "Owned by @ana."});
         recs.push_back(note("item:monday", "Monday", "folder:notes-inbox", "2026-03-02T10:00:00"));
-        bodies.push_back(
-            json::array{"item:monday", "# Monday\n> - [ ] met @Ana at [[Strasse plan|the plan]] "
-                                       "for #garden `@ana`\nlater @ana again"});
+        bodies.push_back(json::array{"item:monday",
+                                     "# Monday\n> - [ ] met @Ana at [[Strasse plan|the plan]] "
+                                     "for #garden `@ana`\nlater @ana again"});
         recs.push_back(note("item:older", "Older", "folder:notes-inbox", "2026-02-01T10:00:00"));
         bodies.push_back(json::array{"item:older", "```\n@ana\n```\nsee [[old PLAN]] and @ana"});
         recs.push_back(
@@ -172,6 +173,29 @@ TEST_F(Links, QuickAddReadsTheStore) {
         ask("parseQuick", {{"text", "Lunch @ANA ana"}, {"today", "2026-03-04"}});
     EXPECT_EQ(mention.at("people"), json::array{"person:ana"});
     EXPECT_FALSE(mention.as_object().contains("suggestion")); // Ana is linked already
+}
+
+// Each state has its own index; texts that did not change are not scanned again, and texts that
+// did are.
+TEST(LinkIndex, FollowsEditsFromStateToState) {
+    const store::RecordPtr a =
+        store::makeRecord(note("item:a", "A", "folder:notes-inbox", "2026-01-01T00:00:00"));
+    const store::RecordPtr b =
+        store::makeRecord(note("item:b", "B", "folder:notes-inbox", "2026-01-01T00:00:00"));
+    const store::StatePtr first = store::buildState(
+        {a, b}, {{"item:a", store::makeBody("@ana")}, {"item:b", store::makeBody("#tea")}}, 1);
+    EXPECT_EQ(views::linkIndex(first).in.at("person:ana"), std::vector<std::string>{"item:a"});
+
+    store::Change edit;
+    edit.kind = store::Change::Kind::Body;
+    edit.id = "item:a";
+    edit.bodyAfter = store::makeBody("@bor");
+    const store::StatePtr second = store::applyChanges(*first, {edit});
+    const views::LinkIndex& index = views::linkIndex(second);
+    EXPECT_FALSE(index.in.contains("person:ana"));
+    EXPECT_EQ(index.in.at("person:bor"), std::vector<std::string>{"item:a"});
+    EXPECT_EQ(index.in.at("tag:tea"), std::vector<std::string>{"item:b"});
+    EXPECT_EQ(views::linkIndex(first).in.at("person:ana"), std::vector<std::string>{"item:a"});
 }
 
 TEST(Snippets, ShortenLongLines) {
