@@ -77,6 +77,60 @@ describe("journal entries in the browser", { skip: coreNotReady() }, () => {
     await page.close();
   });
 
+  it("saves the text and the details when leaving the entry before the autosave", async () => {
+    const page = await browser.openApp();
+    await page.getByRole("button", { name: "New entry", exact: true }).first().click();
+    await journalText(page).waitFor();
+    await page.getByLabel("Title").fill("Left in a hurry");
+    await page.getByRole("button", { name: "Difficult", exact: true }).click();
+    await journalText(page).click();
+    await page.keyboard.type("Quick words.");
+    await page.getByRole("button", { name: "← Journal" }).click();
+    await page.getByRole("heading", { name: "Your journal", level: 1 }).waitFor();
+    await page.locator(".entry-link").filter({ hasText: "Left in a hurry" }).click();
+    await journalText(page).waitFor();
+    assert.equal(await journalText(page).textContent(), "Quick words.");
+    assert.equal(await page.getByRole("button", { name: "Difficult", exact: true }).getAttribute("aria-pressed"), "true");
+    await page.close();
+  });
+
+  it("keeps questions with their answers, offers other questions and the user's prompt sets", async () => {
+    const page = await browser.openApp();
+    await page.getByRole("button", { name: "New entry", exact: true }).first().click();
+    await journalText(page).waitFor();
+    const questions = page.locator(".question label");
+    await page.locator(".question").nth(1).getByRole("button", { name: "Try another question" }).click();
+    assert.match(await questions.nth(1).textContent(), /What is asking for my attention right now\?$/);
+
+    await page.getByLabel("Reflection").selectOption("evening");
+    assert.match(await questions.nth(0).textContent(), /What stayed with me from today\?$/);
+
+    await page.getByRole("button", { name: "Create a prompt set" }).click();
+    await page.getByLabel("Set name").fill("Gentle");
+    await page.getByLabel("Question 3").fill("");
+    await page.getByRole("button", { name: "Save and use questions" }).click();
+    await page.locator(".prompt-sets .alert-line").filter({ hasText: "Write three questions of 1–200 characters each." }).waitFor();
+    await page.getByLabel("Question 3").fill("What can wait until tomorrow?");
+    await page.getByRole("button", { name: "Save and use questions" }).click();
+    await page.getByRole("button", { name: "Gentle", exact: true }).waitFor();
+    assert.match(await questions.nth(2).textContent(), /What can wait until tomorrow\?$/);
+    assert.equal(await page.getByLabel("Reflection").inputValue(), "daily");
+
+    await page.getByLabel("What stayed with me from today?").fill("The walk home");
+    await checkInStatus(page).filter({ hasText: "Saved on this device" }).waitFor();
+    assert.equal(await page.getByLabel("Reflection").isDisabled(), true);
+    await page.getByText("Questions stay attached to their answers. Choose a different reflection in a new entry.").waitFor();
+    assert.equal(await page.locator(".question").nth(0).getByRole("button", { name: "Try another question" }).count(), 0);
+
+    const title = await page.getByLabel("Title").inputValue();
+    await page.getByLabel("Title").fill("   ");
+    await page.getByLabel("Title").press("Enter");
+    await page.locator(".entry-title [role=alert]").filter({ hasText: "Give this note a title" }).waitFor();
+    await page.getByLabel("Title").press("Escape");
+    assert.equal(await page.getByLabel("Title").inputValue(), title);
+    await page.close();
+  });
+
   // Until this window adopts the other window's save, the vault itself refuses the stale write;
   // after adopting it, the stale base does. Either way the draft stays on screen.
   const STALE_REFUSAL = /(This note changed while you were editing\. Your draft is still available\.|Another window changed this vault\. Lock and unlock to reload it\.)$/;
