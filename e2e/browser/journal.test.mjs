@@ -284,6 +284,34 @@ describe("journal entries in the browser", { skip: coreNotReady() }, () => {
     await page.close();
   });
 
+  it("rediscovers entries of this day in earlier years once switched on", async () => {
+    const page = await browser.openApp();
+    const day = today();
+    const yearAgo = `${Number(day.slice(0, 4)) - 1}${day.slice(4)}`;
+    await writeEntry(page, { date: yearAgo, text: "A year ago by the sea." });
+    await page.getByLabel("Title").fill("By the sea");
+    await page.getByLabel("Title").press("Enter");
+    await backHome(page);
+    const rediscovery = page.getByRole("region", { name: "Optional rediscovery" });
+    const toggle = rediscovery.getByRole("switch", { name: "Show entries from this day in earlier years" });
+    assert.equal(await toggle.isChecked(), false);
+    assert.equal(await rediscovery.locator(".entry-link").count(), 0);
+    await toggle.check();
+    await rediscovery.getByText(/^\d+ matching entr(y|ies)$/).waitFor();
+    await rediscovery.locator(".entry-link").filter({ hasText: `${yearAgo} · By the sea` }).waitFor();
+    await page.waitForTimeout(500);
+    await page.reload();
+    await settled(page);
+    const again = page.getByRole("region", { name: "Optional rediscovery" });
+    assert.equal(await again.getByRole("switch").isChecked(), true);
+    await again.locator(".entry-link").filter({ hasText: "By the sea" }).click();
+    await journalText(page).waitFor();
+    assert.equal(await journalText(page).textContent(), "A year ago by the sea.");
+    await backHome(page);
+    await page.getByRole("switch", { name: "Show entries from this day in earlier years" }).uncheck();
+    await page.close();
+  });
+
   it("exports the filtered entries as CSV", async () => {
     const page = await browser.openApp();
     await writeEntry(page, { mood: "Bright", tags: "csv-check", answer: 'Said "yes"', text: "Line one\nLine two" });
