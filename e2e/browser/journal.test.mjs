@@ -131,6 +131,26 @@ describe("journal entries in the browser", { skip: coreNotReady() }, () => {
     await page.close();
   });
 
+  it("refuses a check-in over 4000 characters in place and keeps the answers", async () => {
+    const page = await browser.openApp();
+    await page.getByRole("button", { name: "New entry", exact: true }).first().click();
+    await journalText(page).waitFor();
+    // Quotes take two characters each in the stored JSON text.
+    const answers = page.locator(".question textarea");
+    for (let slot = 0; slot < 3; slot += 1) await answers.nth(slot).fill('"'.repeat(800));
+    await page
+      .locator(".check-in .alert-line")
+      .filter({
+        hasText: /^This check-in is too long to save\. Shorten an answer or move more writing into the journal below\. Your draft is still here\.$/,
+      })
+      .waitFor();
+    assert.equal((await answers.nth(2).inputValue()).length, 800);
+    await answers.nth(2).fill("Short again");
+    await checkInStatus(page).filter({ hasText: "Saved on this device" }).waitFor();
+    assert.equal(await page.locator(".check-in .alert-line").count(), 0);
+    await page.close();
+  });
+
   // Until this window adopts the other window's save, the vault itself refuses the stale write;
   // after adopting it, the stale base does. Either way the draft stays on screen.
   const STALE_REFUSAL = /(This note changed while you were editing\. Your draft is still available\.|Another window changed this vault\. Lock and unlock to reload it\.)$/;
