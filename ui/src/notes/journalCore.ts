@@ -116,7 +116,6 @@ export const journal = {
     ask<{ title: string; details: Details }>("journal.newEntry", args),
   review: (anchor: string, period: "week" | "month", today: string) => ask<ReviewPlan>("journal.review", { anchor, period, today }),
   modes: () => ask<ReflectionMode[]>("journal.modes"),
-  questions: (details: Details) => ask<Question[]>("journal.questions", { details }),
   withPrompts: (details: Details) => ask<DetailsChange>("journal.withPrompts", { details }),
   switchMode: (details: Details, mode: string) => ask<DetailsChange>("journal.switchMode", { details, mode }),
   replaceQuestion: (details: Details, slot: number) => ask<DetailsChange>("journal.replaceQuestion", { details, slot }),
