@@ -124,8 +124,3 @@ export async function flushDrafts(): Promise<boolean> {
   }
   return all;
 }
-
-/** Whether any draft is active, dirty or saving (the window is not safe to reload). */
-export function draftsBusy(): boolean {
-  return [...drafts.values()].some((draft) => draft.active || isDirty(draft) || draft.pending !== null);
-}
