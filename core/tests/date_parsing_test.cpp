@@ -68,6 +68,60 @@ TEST(ParseDay, ReadsEnglishAndSlovenianPhrases) {
     }
 }
 
+TEST(ParseDay, KnowsEveryWeekdayWord) {
+    // Wednesday 4 March 2026: the next Sunday is the 8th, the next Wednesday the 11th.
+    const struct {
+        std::initializer_list<const char*> words;
+        const char* day;
+    } weekdays[] = {
+        {{"sun", "sunday", "ned", "nedelja"}, "2026-03-08"},
+        {{"mon", "monday", "pon", "ponedeljek"}, "2026-03-09"},
+        {{"tue", "tues", "tuesday", "tor", "torek"}, "2026-03-10"},
+        {{"wed", "wednesday", "sre", "sreda"}, "2026-03-11"},
+        {{"thu", "thur", "thurs", "thursday",
+          "\xC4\x8D"
+          "et",
+          "cet",
+          "\xC4\x8D"
+          "etrtek",
+          "cetrtek"},
+         "2026-03-05"},
+        {{"fri", "friday", "pet", "petek"}, "2026-03-06"},
+        {{"sat", "saturday", "sob", "sobota"}, "2026-03-07"},
+    };
+    for (const auto& weekday : weekdays) {
+        for (const char* word : weekday.words) {
+            EXPECT_EQ(parseDay(word, wednesday), Text(weekday.day)) << word;
+        }
+    }
+}
+
+TEST(ParseMonth, KnowsEveryMonthWord) {
+    const std::initializer_list<const char*> months[] = {
+        {"jan", "january", "januar"},
+        {"feb", "february", "februar"},
+        {"mar", "march", "marec"},
+        {"apr", "april"},
+        {"may", "maj"},
+        {"jun", "june", "junij"},
+        {"jul", "july", "julij"},
+        {"aug", "august", "avg", "avgust"},
+        {"sep", "sept", "september"},
+        {"oct", "october", "okt", "oktober"},
+        {"nov", "november"},
+        {"dec", "december"},
+    };
+    int month = 0;
+    for (const auto& words : months) {
+        ++month;
+        for (const char* word : words) {
+            const std::string expected =
+                "2030-" + std::string(month < 10 ? "0" : "") + std::to_string(month);
+            EXPECT_EQ(parseMonth(std::string(word) + " 2030", wednesday), Text(expected)) << word;
+        }
+    }
+}
+
 TEST(ParseDay, PicksTheYearClosestToNear) {
     EXPECT_EQ(parseDay("1. 2.", wednesday, "2026-12-20"), Text("2027-02-01"));
     EXPECT_EQ(parseDay("30. 12.", wednesday, "2027-01-10"), Text("2026-12-30"));
