@@ -48,7 +48,7 @@ try {
   console.log(`write path in Chromium, snapshot of ${(figures.snapshotBytes / 1048576).toFixed(2)} MiB`);
   console.log(`  unlock with device access to a ready backend  ${ms(figures.unlockMs)}`);
   console.log(`  one committed edit (median)                    ${ms(figures.editMs)}`);
-  console.log(`  floor: seal and store the same text (median)   ${ms(figures.floorMs)}`);
+  console.log(`  floor: seal and store the same bytes (median)  ${ms(figures.floorMs)}`);
   console.log(`  edit / floor                                   ${(figures.editMs / figures.floorMs).toFixed(2)} (target at most 1.5)`);
 } finally {
   await browser.close();

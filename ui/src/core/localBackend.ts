@@ -41,8 +41,8 @@ export interface LocalBackendOptions {
   kind: string;
   /** The stored data the window opened (current or legacy); the core validates and loads it. */
   data: unknown;
-  /** Seals and stores the JSON text of a snapshot; may fail. */
-  save: (snapshotText: string) => Promise<void>;
+  /** Seals and stores the JSON text of a snapshot, or its UTF-8 bytes; may fail. */
+  save: (snapshot: string | Uint8Array<ArrayBuffer>) => Promise<void>;
   /** Called after every adopted or saved snapshot. */
   loaded: (prefs: Record<string, unknown>, fromOtherWindow: boolean) => void;
   access?: VaultAccess;
@@ -58,9 +58,10 @@ export interface LocalBackend {
   close(): void;
 }
 
+/** The core's answer to `prepare`: the result, and the new snapshot when there is one to save. */
 interface Prepared {
   result: OpResult;
-  snapshotText?: string | null;
+  snapshotBytes(): Uint8Array<ArrayBuffer> | null;
 }
 
 const LOCKED = () => new OpError("locked", "Vault is locked");
@@ -114,10 +115,10 @@ export function createLocalBackend(options: LocalBackendOptions): LocalBackend {
     });
   }
 
-  /** Stores a snapshot text the core has built and validated. */
-  async function persist(snapshotText: string): Promise<void> {
+  /** Stores a snapshot the core has built and validated. */
+  async function persist(snapshot: string | Uint8Array<ArrayBuffer>): Promise<void> {
     if (closed) throw LOCKED();
-    await save(snapshotText);
+    await save(snapshot);
   }
 
   /** After a save: the shell refreshes what it keeps, and the other windows hear of it. */
@@ -132,10 +133,12 @@ export function createLocalBackend(options: LocalBackendOptions): LocalBackend {
 
   async function commit(call: OpCall): Promise<OpResult> {
     const prepared = unwrapAnswer<Prepared>(core.prepare(call));
-    const saving = typeof prepared.snapshotText === "string";
+    // A copy of the bytes, taken before anything else asks the core.
+    const snapshot = prepared.snapshotBytes();
+    const saving = snapshot !== null;
     if (saving) {
       try {
-        await persist(prepared.snapshotText as string);
+        await persist(snapshot);
       } catch (error) {
         core.call("discard", {});
         throw error;

@@ -166,10 +166,10 @@ export class Vault {
     return this.vaultKey;
   }
 
-  /** Seals the snapshot's JSON text (already validated by the core) and stores it. */
-  async save(snapshotText: string): Promise<void> {
+  /** Seals the snapshot's JSON text or its UTF-8 bytes (already validated by the core) and stores it. */
+  async save(snapshot: string | Uint8Array<ArrayBuffer>): Promise<void> {
     const vaultKey = this.requireKey();
-    const text = envelopeText(await sealText(snapshotText, vaultKey, this.options.kind));
+    const text = envelopeText(await sealText(snapshot, vaultKey, this.options.kind));
     await writeVault(this.options.db, this.currentText, text, this.legacyText);
     this.currentText = text;
     this.legacyText = null;

@@ -57,9 +57,9 @@ export function validateVaultData(data: unknown, kind: string, rules: SnapshotRu
   return data;
 }
 
-/** Encrypts the JSON text of data that has already been validated. */
-export async function sealText(json: string, vaultKey: VaultKey, kind: string): Promise<VaultEnvelope> {
-  const plaintext = new TextEncoder().encode(json);
+/** Encrypts the JSON text (or its UTF-8 bytes) of data that has already been validated. */
+export async function sealText(json: string | Uint8Array<ArrayBuffer>, vaultKey: VaultKey, kind: string): Promise<VaultEnvelope> {
+  const plaintext = typeof json === "string" ? new TextEncoder().encode(json) : json;
   if (plaintext.length > MAX_PLAINTEXT_BYTES) throw new Error("Vault is full. Export a backup before removing items.");
   const iv = randomBytes(IV_BYTES);
   const output = await crypto.subtle.encrypt(

@@ -53,7 +53,11 @@ async function runWritePathBench(snapshotText: string | null): Promise<BenchFigu
   });
   const backend = (local as unknown as ReturnType<typeof createLocalBackend>).backend;
 
+  // Edits and floors alternate, so that both meet the same database and the same machine load.
+  const floorKey = await newVaultKey("a benchmark passphrase");
   const edits: number[] = [];
+  const floors: number[] = [];
+  let bytes = new Uint8Array();
   for (let round = 0; round < ROUNDS; round += 1) {
     const call = {
       opId: newToken(core),
@@ -68,16 +72,13 @@ async function runWritePathBench(snapshotText: string | null): Promise<BenchFigu
         if (outcome.status !== "applied") throw new Error(outcome.error.message);
       }),
     );
-  }
-
-  const text = JSON.stringify(core.call("snapshot", {}));
-  const floorKey = await newVaultKey("a benchmark passphrase");
-  const floors: number[] = [];
-  for (let round = 0; round < ROUNDS; round += 1) {
+    bytes = new TextEncoder().encode(JSON.stringify(core.call("snapshot", {})));
     const expected = await readVault(db);
-    floors.push(await timed(async () => writeVault(db, expected, envelopeText(await sealText(text, floorKey, KIND)))));
+    floors.push(await timed(async () => writeVault(db, expected, envelopeText(await sealText(bytes, floorKey, KIND)))));
+    // The floor's write replaced the vault under the backend; put the backend's text back.
+    await writeVault(db, await readVault(db), expected as string);
   }
-  return { snapshotBytes: new TextEncoder().encode(text).length, unlockMs, editMs: median(edits), floorMs: median(floors) };
+  return { snapshotBytes: bytes.length, unlockMs, editMs: median(edits), floorMs: median(floors) };
 }
 
 declare global {

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { createLocalBackend } from "../../src/core/localBackend";
 import { currentStorageChannel } from "../../src/core/storageChannel";
-import { StandInCore } from "../support/standInCore";
+import { savedText, StandInCore } from "../support/standInCore";
 
 const entry = (subject: string, text: string) => ({ verb: "edited", subject, text, tx: text, at: "2024-05-01T10:00:00", actor: "ravik@mac" });
 
@@ -12,7 +12,7 @@ function backendWithActivity() {
     bodies: [["note:a", "Hello"]],
     activity: [entry("note:a", "1"), entry("note:b", "2"), entry("note:a", "3"), entry("note:a", "4")],
   };
-  const local = createLocalBackend({ core: new StandInCore(), kind: "journal", data: snapshot, save: async (text) => void saved.push(text), loaded: () => {} });
+  const local = createLocalBackend({ core: new StandInCore(), kind: "journal", data: snapshot, save: async (text) => void saved.push(savedText(text)), loaded: () => {} });
   return { local, saved };
 }
 

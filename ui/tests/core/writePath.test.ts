@@ -9,7 +9,7 @@ import { resetFeatureRegistry } from "../../src/shell/featureRegistry";
 import { defineBuildFeatures } from "../../src/shell/featureDefinitions";
 import type { VaultAccess } from "../../src/vault/vault";
 import type { StoreSnapshot } from "../../src/core/storeSnapshot";
-import { StandInCore } from "../support/standInCore";
+import { savedText, StandInCore } from "../support/standInCore";
 
 let core: StandInCore;
 let history: UndoHistory;
@@ -35,7 +35,7 @@ function start(access?: VaultAccess) {
         failNextSave = false;
         throw new Error("Save failed. Check free space and export a backup.");
       }
-      saved.push(text);
+      saved.push(savedText(text));
     },
     loaded: () => {},
     access,

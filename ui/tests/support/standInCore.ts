@@ -107,10 +107,16 @@ export class StandInCore implements CoreSession {
     const result: OpResult = { txId: call.opId, op: call.op, changes, undoable, toast };
     if (changes.length === 0) {
       this.pending = { snapshot: this.live, result };
-      return { result };
+      return { result, snapshotBytes: () => null };
     }
     next.meta = { ...next.meta, rev: Number(next.meta.rev) + 1, writes: Number(next.meta.writes) + 1 };
     this.pending = { snapshot: next, result };
-    return { result, snapshotText: JSON.stringify(next) };
+    const bytes = new TextEncoder().encode(JSON.stringify(next));
+    return { result, snapshotBytes: () => bytes.slice() };
   }
+}
+
+/** A saved snapshot as text, whether the backend handed over text or UTF-8 bytes. */
+export function savedText(snapshot: string | Uint8Array): string {
+  return typeof snapshot === "string" ? snapshot : new TextDecoder().decode(snapshot);
 }
