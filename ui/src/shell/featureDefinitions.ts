@@ -1,4 +1,6 @@
 // The features this build assembles, in their order, with the routed record types they bring.
+// Whether a record may be deleted is the core's rule (`deletionGuard`); the routes here also
+// serve records that no longer exist, such as those an undo has just removed.
 import { defineFeature, sealRegistry, type RecordLike, type TypeView } from "./featureRegistry";
 
 function idTail(record: RecordLike): string {
@@ -13,15 +15,7 @@ function eventStartDate(record: RecordLike): string {
   return typeof record.start === "string" ? record.start.slice(0, 10) : "";
 }
 
-const OWNER_ID = "person:me";
-
-const person: TypeView = {
-  type: "person",
-  nav: "people",
-  searchRank: 0,
-  route: slugRoute("#/people"),
-  deletable: (record) => (record.id === OWNER_ID ? "This is you. It can't be deleted." : null),
-};
+const person: TypeView = { type: "person", nav: "people", searchRank: 0, route: slugRoute("#/people") };
 const org: TypeView = { type: "org", nav: "people", searchRank: 3, route: slugRoute("#/people") };
 const project: TypeView = { type: "project", nav: "wiki", searchRank: 1, route: slugRoute("#/projects") };
 const place: TypeView = { type: "place", nav: "places", searchRank: 2, route: slugRoute("#/places") };
@@ -38,8 +32,6 @@ const event: TypeView = {
   nav: "calendar",
   searchRank: 10,
   route: (record) => `#/calendar/day/${eventStartDate(record)}?sheet=event/${idTail(record)}`,
-  deletable: (record) =>
-    record.source === undefined || record.source === "vossa" ? null : "Events from Google Calendar are changed there.",
 };
 
 export function defineBuildFeatures(): void {

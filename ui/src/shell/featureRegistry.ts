@@ -15,7 +15,6 @@ export interface TypeView {
   searchRank: number;
   route: (record: RecordLike) => string;
   title?: (record: RecordLike) => string;
-  deletable?: (record: RecordLike) => string | null;
 }
 
 export interface StatPart {

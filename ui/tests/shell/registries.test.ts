@@ -27,7 +27,7 @@ describe("feature definitions", () => {
     );
     expect(recordRoute({ id: "settings:main", type: "settings" })).toBe("#/inbox");
     expect(recordRoute(undefined)).toBe("#/inbox");
-    expect(typeView("person")?.deletable?.({ id: "person:me", type: "person" })).toBe("This is you. It can't be deleted.");
+    expect(typeView("note")).toMatchObject({ nav: "notes", searchRank: 6 });
   });
 
   it("combines stat parts of every feature by order, at most four", () => {
