@@ -264,7 +264,7 @@ export function JournalHome() {
               selected={day}
               setMonth={(next) => (journalPage.month.value = next)}
               choose={(next) => (journalPage.day.value = next)}
-              showAll={clearAll}
+              showAll={() => (journalPage.day.value = "")}
             />
           )}
         </div>
