@@ -107,6 +107,8 @@ TEST(Records, NamesImpactAndGuards) {
     EXPECT_EQ(json::serialize(impact.at("todos")), R"(["todo:t1"])");
     EXPECT_EQ(impact.at("total"), 1);
     EXPECT_EQ(ask("impactOf", "org:acme").at("projects").at(0), "project:garden");
+    EXPECT_EQ(ask("impactSentence", "person:ana"), "Linked to 1 todo.");
+    EXPECT_EQ(ask("impactSentence", "person:fam"), "");
     // A person whose slug equals an org's slug gets the suffix -2.
     EXPECT_EQ(callCore(session, "uniqueSlug", R"({"type":"person","slug":"acme"})"), "acme-2");
     EXPECT_EQ(callCore(session, "uniqueSlug", R"({"type":"topic","slug":"acme"})"), "acme");
@@ -130,6 +132,28 @@ TEST(Records, PartialDatesAndSchemaPaths) {
                       "birthday: isn't a date (write 2026-03-14, or --03-14 without the year)");
         }
     }
+}
+
+}  // namespace
+}  // namespace wenlo::store
+
+namespace wenlo::store {
+namespace {
+
+TEST(Records, ImpactSentenceCountsAndJoins) {
+    json::array records;
+    for (int i = 1; i <= 4; ++i) {
+        records.push_back(testing::makeRecord("invoice:" + std::to_string(i), "invoice", "Invoice " + std::to_string(i),
+                                              {{"billTo", "person:ana"}}));
+    }
+    records.push_back(testing::makePerson("person:ana", "Ana"));
+    records.push_back(testing::makePerson("person:bor", "Bor", {{"org", "org:x"}}));
+    records.push_back(testing::makeRecord("stay:s1", "stay", "Stay", {{"guest", "person:ana"}}));
+    records.push_back(testing::makeRecord("todo:t1", "item", "Call", {{"task", testing::todoFacet()},
+                                                                      {"links", json::object{{"people", json::array{"person:ana"}}}}}));
+    api::Session session = testing::openWith(records);
+    EXPECT_EQ(callCore(session, "impactSentence", R"({"id":"person:ana"})"),
+              "Linked to 4 invoices (Invoice 1, Invoice 2, Invoice 3), 1 stay and 1 todo.");
 }
 
 }  // namespace

@@ -18,13 +18,14 @@ Answer outcomeAnswer(const Session::Outcome& outcome) {
 }  // namespace
 
 void registerSessionMethods(MethodTable& table) {
-    table.add("open", "{snapshot?, kind?} -> {rev, records} (the baseline when no snapshot)",
+    table.add("open", "{snapshot?, kind?} -> {rev, records, activity} (the baseline when no snapshot)",
               [](Session& session, Args& args) -> Answer {
                   std::string kind = optionalTextArg(args, "kind").value_or("journal");
                   json::value* data = args.if_contains("snapshot");
                   session.open(data ? std::optional<json::value>(std::move(*data)) : std::nullopt, kind);
                   return json::value(json::object{{"rev", store::numberValue(session.state()->rev)},
-                                                  {"records", session.snapshot().recs.size()}});
+                                                  {"records", session.snapshot().recs.size()},
+                                                  {"activity", session.snapshot().activity.size()}});
               });
     table.add("snapshot", "{} -> the live StoreSnapshot", [](Session& session, const Args&) -> Answer {
         return RawJson{store::snapshotText(session.snapshot())};

@@ -135,6 +135,10 @@ void registerStoreMethods(MethodTable& table) {
     table.add("impactOf", "{id}", [](Session& session, const Args& args) -> Answer {
         return json::value(ops::impactOf(*session.state(), textArg(args, "id")));
     });
+    table.add("impactSentence", "{id} -> \"Linked to …\" or \"\"", [](Session& session, const Args& args) -> Answer {
+        const store::StoreState& state = *session.state();
+        return json::value(ops::impactSentence(state, ops::impactOf(state, textArg(args, "id"))));
+    });
     table.add("activityFor", "{id, n?} -> the last n entries of that subject, newest first",
               [](Session& session, const Args& args) -> Answer {
                   std::string id = textArg(args, "id");

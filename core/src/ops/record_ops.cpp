@@ -4,6 +4,7 @@
 #include "ops/record_ops.hpp"
 #include "store/store_state.hpp"
 
+#include <algorithm>
 #include <set>
 
 namespace wenlo::ops {
@@ -16,7 +17,11 @@ using store::RecordPtr;
 json::object impactOf(const store::StoreState& state, const std::string& id) {
     json::array invoices, stays, todos, bills, projects, people;
     std::set<std::string> seen;
-    for (const auto& ref : state.inbound(id)) {
+    // In id order, so that the same store always names the same records first.
+    std::vector<store::InboundRef> refs = state.inbound(id);
+    std::sort(refs.begin(), refs.end(),
+              [](const store::InboundRef& a, const store::InboundRef& b) { return a.from < b.from; });
+    for (const auto& ref : refs) {
         if (ref.from == id || !seen.insert(ref.from).second) {
             continue;
         }
@@ -54,6 +59,36 @@ json::object impactOf(const store::StoreState& state, const std::string& id) {
                         {"todos", std::move(todos)},       {"bills", std::move(bills)},
                         {"projects", std::move(projects)}, {"people", std::move(people)},
                         {"notes", notes},                  {"total", total}};
+}
+
+std::string impactSentence(const store::StoreState& state, const json::object& impact) {
+    std::vector<std::string> parts;
+    auto count = [&](const char* list) { return impact.at(list).as_array().size(); };
+    if (std::size_t n = count("invoices")) {
+        std::string titles;
+        const auto& ids = impact.at("invoices").as_array();
+        for (std::size_t i = 0; i < ids.size() && i < 3; ++i) {
+            titles += (i ? ", " : "") + store::displayTitle(state, std::string(ids[i].as_string()));
+        }
+        parts.push_back(std::to_string(n) + (n > 1 ? " invoices" : " invoice") + " (" + titles + ")");
+    }
+    for (const auto& [list, word] : {std::pair{"stays", " stay"}, {"todos", " todo"},
+                                     {"bills", " bill"}, {"projects", " project"}}) {
+        if (std::size_t n = count(list)) {
+            parts.push_back(std::to_string(n) + word + (n > 1 ? "s" : ""));
+        }
+    }
+    if (std::size_t n = count("people")) {
+        parts.push_back(std::to_string(n) + (n > 1 ? " people" : " person"));
+    }
+    if (parts.empty()) {
+        return "";
+    }
+    std::string joined = parts[0];
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        joined += (i + 1 == parts.size() ? " and " : ", ") + parts[i];
+    }
+    return "Linked to " + joined + ".";
 }
 
 namespace {
