@@ -3,6 +3,7 @@
 #include "api/entry_point.hpp"
 #include "api/method_table.hpp"
 #include "api/session.hpp"
+#include "engine/registry.hpp"
 #include "store/json.hpp"
 
 #include <iostream>
@@ -18,6 +19,10 @@ void printHelp() {
                  "Methods:\n";
     for (const auto& method : wenlo::api::methodTable().all()) {
         std::cout << "  " << method.name << " " << method.arguments << "\n";
+    }
+    std::cout << "\nOperations, for submit and prepare {\"call\": {\"op\": NAME, \"args\": {...}}}:\n";
+    for (const auto& [name, def] : wenlo::engine::registry().all()) {
+        std::cout << "  " << name << " " << def.arguments << "\n";
     }
 }
 
