@@ -22,4 +22,8 @@ for script in core/bench/*.mjs; do
   node "$script"
   ran=$((ran + 1))
 done
+# The write path in Chromium: unlock, one committed edit, and the floor of sealing and storing.
+echo "== node e2e/bench/write-path.mjs"
+node e2e/bench/write-path.mjs "$WENLO_BENCH_VAULT"
+ran=$((ran + 1))
 echo "bench: $ran benchmark programs run"
