@@ -158,3 +158,20 @@ TEST(Records, ImpactSentenceCountsAndJoins) {
 
 }  // namespace
 }  // namespace wenlo::store
+
+namespace wenlo::store {
+namespace {
+
+TEST(Records, WikiTextBelongsToTheWikiAgent) {
+    json::object topic = testing::makeRecord("topic:t1", "topic", "Tea",
+                                             {{"folder", "folder:wiki-topics"}, {"sources", json::array()}});
+    api::Session session = testing::openWith(json::array{topic});
+    json::object refused = testing::submit(session, "delete", json::object{{"id", "topic:t1"}});
+    EXPECT_EQ(testing::errorMessage(refused), "Wiki text is written by the wiki agent. Write a note instead.");
+    EXPECT_EQ(refused.at("error").at("code"), "forbidden");
+    testing::applied(session, "delete", json::object{{"id", "topic:t1"}}, "agent/wiki");
+    EXPECT_TRUE(testing::record(session, "topic:t1").is_null());
+}
+
+}  // namespace
+}  // namespace wenlo::store

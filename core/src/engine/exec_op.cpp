@@ -422,7 +422,7 @@ Execution execOp(const store::StatePtr& state, const OpCall& call, const Environ
         }
     }
     if (!isAgentApplyReversal(call, env)) {
-        checkWikiGuard(call, changes);
+        checkWikiGuard(call, changes, context.state());
     }
 
     OpResult result;

@@ -123,7 +123,7 @@ bool hasIdNumber(const json::value& value) {
     return false;
 }
 
-bool touchesWiki(const store::Change& change) {
+bool touchesWiki(const store::Change& change, const store::StoreState& state) {
     std::string type = store::typeOfId(change.id);
     bool wikiType = type == "topic" || type == "person" || type == "org" || type == "place" ||
                     type == "project";
@@ -143,7 +143,7 @@ bool touchesWiki(const store::Change& change) {
             return mark && mark->is_bool() && mark->get_bool();
         };
         return seeded(*change.recBefore) != seeded(*change.recAfter) &&
-               (change.recAfter->get("body") || change.recBefore->get("body"));
+               state.bodies.contains(change.id);
     }
     return false;
 }
@@ -183,14 +183,15 @@ void checkIdNumbers(const Record& record) {
     }
 }
 
-void checkWikiGuard(const OpCall& call, const std::vector<store::Change>& changes) {
+void checkWikiGuard(const OpCall& call, const std::vector<store::Change>& changes,
+                    const store::StoreState& state) {
     static const char* exempt[] = {"wiki.schema.set", "wiki.hide", "wiki.regenerate",
                                    "wiki.correct"};
     if (call.actor.who == "agent/wiki") {
         for (const auto& change : changes) {
             std::string type = store::typeOfId(change.id);
             bool page = type == "person" || type == "org" || type == "place" || type == "project";
-            if (!touchesWiki(change) && !(page && isMereTouch(change))) {
+            if (!touchesWiki(change, state) && !(page && isMereTouch(change))) {
                 throw OpError("forbidden", "The wiki agent writes only the wiki, not " + change.id);
             }
         }
@@ -202,7 +203,7 @@ void checkWikiGuard(const OpCall& call, const std::vector<store::Change>& change
         }
     }
     for (const auto& change : changes) {
-        if (!touchesWiki(change)) {
+        if (!touchesWiki(change, state)) {
             continue;
         }
         std::string type = store::typeOfId(change.id);

@@ -13,6 +13,8 @@ void checkIdNumbers(const store::Record& record);
 bool isIdNumberText(std::string_view text);
 // A valid 13-digit personal master number (digits only).
 bool isMasterNumber(std::string_view digits);
-void checkWikiGuard(const OpCall& call, const std::vector<store::Change>& changes);
+// `state` is the store with the call's changes applied (it tells which records have a body).
+void checkWikiGuard(const OpCall& call, const std::vector<store::Change>& changes,
+                    const store::StoreState& state);
 
 }  // namespace wenlo::engine
