@@ -1,5 +1,7 @@
 #include "text/date_parsing.hpp"
 
+#include "text/ascii.hpp"
+
 #include "store/names.hpp"
 #include "text/date_words.hpp"
 #include "text/dates.hpp"
@@ -10,10 +12,6 @@
 
 namespace wenlo::text {
 namespace {
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 // Reads `min` to `max` digits at `pos`, advancing it.
 std::optional<int> readNumber(std::string_view text, std::size_t& pos, std::size_t min,

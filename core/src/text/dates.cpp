@@ -1,5 +1,7 @@
 #include "text/dates.hpp"
 
+#include "text/ascii.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -12,10 +14,6 @@ constexpr std::int64_t millisPerDay = 86'400'000;
 // 0000-01-01 and 10000-01-01 as days since 1970-01-01: the range of four-digit years.
 constexpr std::int64_t firstDay = -719'528;
 constexpr std::int64_t endDay = 2'932'897;
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 std::optional<int> digitsAt(std::string_view text, std::size_t at, std::size_t count) {
     if (at + count > text.size()) {

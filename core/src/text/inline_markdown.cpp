@@ -1,5 +1,7 @@
 #include "text/inline_markdown.hpp"
 
+#include "text/ascii.hpp"
+
 #include "store/names.hpp"
 #include "text/backtick_runs.hpp"
 #include "text/char_classes.hpp"
@@ -16,16 +18,6 @@ namespace {
 constexpr int deepest = 4;
 constexpr std::string_view escapable = "\\`*_[]#@!~|>-";
 constexpr std::array<std::string_view, 5> emphasisMarkers = {"*", "**", "_", "__", "~~"};
-
-bool isAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool isLineBreak(char c) {
-    return c == '\n' || c == '\r';
-}
 
 // A letter or digit in the sense of the inline dialect: any Unicode letter or number, or "_".
 bool isWordChar(char32_t c) {

@@ -1,5 +1,7 @@
 #include "text/quick_add.hpp"
 
+#include "text/ascii.hpp"
+
 #include "text/date_parsing.hpp"
 #include "text/utf8.hpp"
 #include "text/words.hpp"
@@ -13,12 +15,6 @@ constexpr std::string_view alarmClock = "\xE2\x8F\xB0"; // ⏰
 constexpr std::string_view alarmClockEmoji =
     "\xE2\x8F\xB0\xEF\xB8\x8F"; // ⏰ with its emoji selector
 
-bool isAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 bool isTrailingMark(char c) {
     return std::string_view(".,;:!?").find(c) != std::string_view::npos;
 }

@@ -1,21 +1,13 @@
 #include "text/reference_tokens.hpp"
 
+#include "text/ascii.hpp"
+
 #include "store/names.hpp"
 #include "text/utf8.hpp"
 #include "text/words.hpp"
 
 namespace wenlo::text {
 namespace {
-
-bool isAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool isLineBreak(char c) {
-    return c == '\n' || c == '\r';
-}
 
 std::size_t digitsFrom(std::string_view text, std::size_t pos) {
     std::size_t end = pos;

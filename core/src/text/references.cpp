@@ -1,5 +1,7 @@
 #include "text/references.hpp"
 
+#include "text/ascii.hpp"
+
 #include "text/backtick_runs.hpp"
 #include "text/reference_tokens.hpp"
 #include "text/words.hpp"
@@ -7,12 +9,6 @@
 namespace wenlo::text {
 namespace {
 
-bool isAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 // A letter or digit in the sense of the scanner: ASCII, or "_".
 bool isWordByte(char c) {
     return isAsciiLetter(c) || isDigit(c) || c == '_';
