@@ -1,6 +1,5 @@
 // Runs the built web content in Debian's headless Chromium: the content is served over loopback
 // with the desktop host's content policy, and every browser starts from a fresh profile.
-import { readFileSync } from "node:fs";
 import { mkdtemp, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -15,27 +14,6 @@ const CHROMIUM_FLAGS = [
   "--disable-component-update",
   "--disable-sync",
 ];
-
-// What these tests need of the core: the session methods, the snapshot rules and the operations
-// the quick note uses.
-const CORE_NAMES = ["baselineSnapshot", "validateSnapshot", "loadSnapshot", "opDef", "prepare", "discard", "item.create"];
-
-/**
- * Why the browser tests cannot run yet, or false. The core's WebAssembly module carries the
- * names of its methods and operations as text; a module that lacks one of them predates the
- * session methods these tests drive.
- */
-export function coreNotReady() {
-  let bytes;
-  try {
-    const packed = readFileSync(new URL("../../ui/src/core/generated/wenlo-core-wasm.mjs", import.meta.url), "utf8");
-    bytes = Buffer.from(packed.slice(packed.indexOf('"') + 1, packed.lastIndexOf('"')), "base64");
-  } catch {
-    return "the core's WebAssembly module is not built";
-  }
-  const missing = CORE_NAMES.filter((name) => !bytes.includes(Buffer.from(name)));
-  return missing.length > 0 ? `the core module does not offer ${missing.join(", ")} yet` : false;
-}
 
 /** Debian's Chromium, headless, on a fresh profile; `close` also removes the profile. */
 export async function launchChromium() {

@@ -1,7 +1,7 @@
 import assert from "node:assert/strict";
 import { readFile } from "node:fs/promises";
 import { after, before, describe, it } from "node:test";
-import { coreNotReady, settled, startBrowser } from "./harness.mjs";
+import { settled, startBrowser } from "./harness.mjs";
 
 /** Today in the application's zone. */
 function today() {
@@ -54,7 +54,7 @@ function timelineTitles(page) {
   return page.locator(".entry-group .entry-link strong").allTextContents();
 }
 
-describe("journal entries in the browser", { skip: coreNotReady() }, () => {
+describe("journal entries in the browser", () => {
   let browser;
   before(async () => {
     browser = await startBrowser();

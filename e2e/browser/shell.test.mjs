@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import { controllableVisibility, coreNotReady, settled, startBrowser, workspaceShown } from "./harness.mjs";
+import { controllableVisibility, settled, startBrowser, workspaceShown } from "./harness.mjs";
 
 // Plays the desktop host's command bridge: records the commands and answers as told.
 function fakeBridge(fail) {
@@ -14,7 +14,7 @@ function fakeBridge(fail) {
   };
 }
 
-describe("the shell in the browser", { skip: coreNotReady() }, () => {
+describe("the shell in the browser", () => {
   let browser;
   before(async () => {
     browser = await startBrowser();
@@ -77,7 +77,7 @@ describe("the shell in the browser", { skip: coreNotReady() }, () => {
   });
 });
 
-describe("the title bar's navigation", { skip: coreNotReady() }, () => {
+describe("the title bar's navigation", () => {
   let browser;
   before(async () => {
     browser = await startBrowser();

@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import { controllableVisibility, coreNotReady, replaceStoredVault, settled, startBrowser, storedVault, workspaceShown } from "./harness.mjs";
+import { controllableVisibility, replaceStoredVault, settled, startBrowser, storedVault, workspaceShown } from "./harness.mjs";
 
 const PASSPHRASE = "a quiet morning by the lake";
 
@@ -18,7 +18,7 @@ function flipCharacter(text, index) {
   return text.slice(0, index) + (text[index] === "A" ? "B" : "A") + text.slice(index + 1);
 }
 
-describe("the vault in the browser", { skip: coreNotReady() }, () => {
+describe("the vault in the browser", () => {
   let browser;
   before(async () => {
     browser = await startBrowser();

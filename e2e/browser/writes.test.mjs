@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import { coreNotReady, startBrowser, storedVault } from "./harness.mjs";
+import { startBrowser, storedVault } from "./harness.mjs";
 
 /** One committed change through the interface: a new journal entry. */
 async function newEntry(page) {
@@ -20,7 +20,7 @@ async function leaveTextFields(page) {
   await page.evaluate(() => document.activeElement?.blur());
 }
 
-describe("changes in the browser", { skip: coreNotReady() }, () => {
+describe("changes in the browser", () => {
   let browser;
   before(async () => {
     browser = await startBrowser();
