@@ -110,3 +110,47 @@ TEST(Commit, RefusedCommitKeepsTheStore) {
 
 }  // namespace
 }  // namespace wenlo::engine
+
+namespace wenlo::engine {
+namespace {
+
+json::object bodySet(api::Session& session, const std::string& text, const std::string& at) {
+    json::object call{{"op", "body.set"},
+                      {"args", json::object{{"id", "note:h1"}, {"body", text}}},
+                      {"at", at}};
+    return testing::callCore(session, "submit", json::object{{"call", call}}).as_object();
+}
+
+std::size_t revisions(api::Session& session) {
+    json::value snapshot = testing::callCore(session, "snapshot");
+    const json::value* notebook = snapshot.as_object().if_contains("notebook");
+    return notebook ? notebook->at("history").as_array().size() : 0;
+}
+
+TEST(Commit, RevisionsOfNoteTexts) {
+    api::Session session = testing::openBaseline();
+    json::object create{{"op", "item.create"},
+                        {"args", json::object{{"id", "note:h1"}, {"title", "Diary"}, {"body", "v1"},
+                                              {"facets", json::object{{"body", json::object{{"folder", "folder:notes-inbox"}}}}}}},
+                        {"at", "2026-10-20T10:00:00"}};
+    testing::callCore(session, "submit", json::object{{"call", create}});
+    ASSERT_EQ(bodySet(session, "v2", "2026-10-20T10:01:00").at("status"), "applied");
+    EXPECT_EQ(revisions(session), 1u);  // the earlier text "v1"
+    ASSERT_EQ(bodySet(session, "v3", "2026-10-20T10:02:00").at("status"), "applied");
+    EXPECT_EQ(revisions(session), 1u);  // within five minutes of the last revision
+    ASSERT_EQ(bodySet(session, "v1", "2026-10-20T10:03:00").at("status"), "applied");
+    EXPECT_EQ(revisions(session), 2u);  // restores the text of a revision
+    ASSERT_EQ(bodySet(session, "v4", "2026-10-20T10:09:00").at("status"), "applied");
+    EXPECT_EQ(revisions(session), 3u);  // more than five minutes later
+    json::value last = testing::callCore(session, "snapshot").at("notebook").at("history").at(2);
+    EXPECT_EQ(last.at("body"), "v1");
+    EXPECT_EQ(last.at("title"), "Diary");
+    EXPECT_EQ(last.at("at"), "2026-10-20T10:09:00");
+
+    json::object tooLong = bodySet(session, std::string(600000, 'x'), "2026-10-20T10:10:00");
+    EXPECT_EQ(testing::errorMessage(tooLong), "Invalid body");
+    EXPECT_EQ(testing::callCore(session, "body", R"({"id":"note:h1"})").at("text"), "v4");
+}
+
+}  // namespace
+}  // namespace wenlo::engine
