@@ -33,6 +33,12 @@ export interface Prepared<Result = unknown> {
 export interface Core {
   /** Calls a method of the core; a refusal comes back as `{error}` (never thrown). */
   call<Answer = unknown>(method: string, args?: object): Answer | CoreRefusal;
+  /**
+   * `open {snapshot, kind}` from the snapshot's JSON text as the vault decrypted it (null: the
+   * baseline), without parsing it in JavaScript first. The text must be valid JSON; the core
+   * checks it like any snapshot.
+   */
+  openSnapshotText(snapshotText: string | null, kind: string): { rev: number; records: number } | CoreRefusal;
   /** `prepare {call}`, with the snapshot text handed over without a JSON round trip. */
   prepare<Result = unknown>(opCall: object): Prepared<Result> | CoreRefusal;
 }
@@ -81,6 +87,11 @@ class WasmCore implements Core {
 
   call<Answer = unknown>(method: string, args: object = {}): Answer | CoreRefusal {
     return JSON.parse(this.callText(method, JSON.stringify(args))) as Answer | CoreRefusal;
+  }
+
+  openSnapshotText(snapshotText: string | null, kind: string): { rev: number; records: number } | CoreRefusal {
+    const args = `{"kind":${JSON.stringify(kind)},"snapshot":${snapshotText ?? "null"}}`;
+    return JSON.parse(this.callText("open", args)) as { rev: number; records: number } | CoreRefusal;
   }
 
   prepare<Result = unknown>(opCall: object): Prepared<Result> | CoreRefusal {

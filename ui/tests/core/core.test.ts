@@ -26,6 +26,9 @@ describe("core wrapper", () => {
 describe("core session", () => {
   it("prepares a change with its snapshot, and accepts it", async () => {
     const core = await loadCore();
+    const baseline = unwrap(core.call<object>("baselineSnapshot"));
+    expect(unwrap(core.openSnapshotText(JSON.stringify(baseline), "journal")).records).toBe(9);
+    expect(isRefusal(core.openSnapshotText("{}", "journal"))).toBe(true);
     unwrap(core.call("open", { kind: "journal" }));
     const call = {
       op: "item.create",
