@@ -3,10 +3,12 @@
 //   WENLO_WEBDRIVER_URL   the driver's address
 //   WENLO_APP_BINARY      the wenlo-journal executable
 //   XDG_DATA_HOME         a throw-away data folder (the app's storage and local files live there)
+//   XDG_CONFIG_HOME       a throw-away config folder (launchApp points the Downloads folder into it)
 //   DISPLAY               the virtual display
 // Other desktop checks use launchApp() and the helpers below; see host.test.mjs for examples.
 import { execFile } from "node:child_process";
 import { mkdirSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { promisify } from "node:util";
 import { WebDriver, WebDriverError } from "./webdriver.mjs";
@@ -62,6 +64,19 @@ export function placeLocalFile(relativePath, content) {
   mkdirSync(join(path, ".."), { recursive: true });
   writeFileSync(path, content);
   return `${ASSET_ORIGIN}/${relativePath}`;
+}
+
+/**
+ * The Downloads folder of the apps this run starts: inside the run's config folder, declared in
+ * its user-dirs.dirs, so that no download ever lands in the real user's folders.
+ */
+export function downloadsDir() {
+  const config = required("XDG_CONFIG_HOME");
+  if (!config.startsWith(`${tmpdir()}/`)) throw new Error(`XDG_CONFIG_HOME (${config}) is not a throw-away folder: run the desktop tests with scripts/test-desktop.sh`);
+  const dir = join(config, "downloads");
+  mkdirSync(dir, { recursive: true });
+  writeFileSync(join(config, "user-dirs.dirs"), `XDG_DOWNLOAD_DIR="${dir}"\n`);
+  return dir;
 }
 
 /** X11 windows with their titles, from the window manager (wmctrl -l). */
@@ -170,6 +185,7 @@ export class App {
 
 /** Starts the app (a fresh process) and waits until its main window shows the entry page. */
 export async function launchApp({ args = ["--automation"], waitForTitlebar = true } = {}) {
+  downloadsDir();
   const driver = new WebDriver(required("WENLO_WEBDRIVER_URL"));
   const session = await driver.newSession({
     "webkitgtk:browserOptions": { binary: required("WENLO_APP_BINARY"), args },

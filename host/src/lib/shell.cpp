@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "lib/command_bridge.h"
+#include "lib/downloads.h"
 #include "lib/labels.h"
 #include "lib/schemes.h"
 
@@ -79,6 +80,7 @@ void Shell::start() {
                      data_dir + "/" + std::string(kLocalFilesFolder));
     g_signal_connect(web_context_, "initialize-notification-permissions",
                      G_CALLBACK(on_initialize_notification_permissions), nullptr);
+    install_downloads(*this, web_context_);
 
     if (options_.automation) {
         webkit_web_context_set_automation_allowed(web_context_, TRUE);
@@ -155,6 +157,10 @@ HostWindow* Shell::find_window(const std::string& label) {
         }
     }
     return nullptr;
+}
+
+HostWindow* Shell::find_window(WebKitWebView* view) {
+    return view != nullptr ? find_window(window_id_of(G_OBJECT(view))) : nullptr;
 }
 
 void Shell::destroy_window(HostWindow& window) {

@@ -46,6 +46,7 @@ public:
 
     HostWindow* find_window(std::uint64_t id);
     HostWindow* find_window(const std::string& label);
+    HostWindow* find_window(WebKitWebView* view);
     // The URL of the page the window currently shows (empty before the first page).
     static const std::string& current_uri(const HostWindow& window) { return window.committed_uri; }
 

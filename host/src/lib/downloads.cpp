@@ -1,0 +1,65 @@
+#include "lib/downloads.h"
+
+#include <cstdio>
+#include <string>
+
+#include "lib/download_names.h"
+#include "lib/origins.h"
+
+namespace wenlo::host {
+namespace {
+
+std::string downloads_folder() {
+    const char* folder = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
+    return folder != nullptr ? folder : g_get_home_dir();
+}
+
+bool exists_in(const std::string& folder, const std::string& name) {
+    gchar* path = g_build_filename(folder.c_str(), name.c_str(), nullptr);
+    const bool exists = g_file_test(path, G_FILE_TEST_EXISTS);
+    g_free(path);
+    return exists;
+}
+
+gboolean on_decide_destination(WebKitDownload* download, const gchar* suggested, gpointer) {
+    const std::string folder = downloads_folder();
+    g_mkdir_with_parents(folder.c_str(), 0755);
+    const std::string name = unique_file_name(
+        download_file_name(suggested != nullptr ? suggested : ""),
+        [&folder](const std::string& candidate) { return exists_in(folder, candidate); });
+    gchar* path = g_build_filename(folder.c_str(), name.c_str(), nullptr);
+    webkit_download_set_allow_overwrite(download, FALSE);
+    webkit_download_set_destination(download, path);
+    g_free(path);
+    return TRUE;
+}
+
+void on_failed(WebKitDownload* download, GError* error, gpointer) {
+    const char* destination = webkit_download_get_destination(download);
+    std::fprintf(stderr, "The download to %s failed: %s\n",
+                 destination != nullptr ? destination : "(no destination)", error->message);
+}
+
+void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer data) {
+    auto* shell = static_cast<Shell*>(data);
+    const HostWindow* window = shell->find_window(webkit_download_get_web_view(download));
+    const std::string page = window != nullptr ? Shell::current_uri(*window) : "";
+    const char* target = webkit_uri_request_get_uri(webkit_download_get_request(download));
+    if (target == nullptr || !is_download_allowed(page, target)) {
+        std::fprintf(stderr, "Refused a download of %s started by %s\n",
+                     target != nullptr ? target : "(no address)",
+                     page.empty() ? "no window of ours" : page.c_str());
+        webkit_download_cancel(download);
+        return;
+    }
+    g_signal_connect(download, "decide-destination", G_CALLBACK(on_decide_destination), nullptr);
+    g_signal_connect(download, "failed", G_CALLBACK(on_failed), nullptr);
+}
+
+} // namespace
+
+void install_downloads(Shell& shell, WebKitWebContext* context) {
+    g_signal_connect(context, "download-started", G_CALLBACK(on_download_started), &shell);
+}
+
+} // namespace wenlo::host
