@@ -304,7 +304,9 @@ void registerDateParsing(MethodTable& table) {
               });
     table.add("parseAmountOfTime", "{text} (\"1,5 h\", \"90min\", \"2 days\") -> minutes or null",
               [](Session&, const Args& args) -> json::value {
-                  const std::vector<text::Word> words = text::splitWords(textArg(args, "text"));
+                  // The words point into the text, so the text must outlive them.
+                  const std::string phrase = textArg(args, "text");
+                  const std::vector<text::Word> words = text::splitWords(phrase);
                   if (words.empty() || words.size() > 2) {
                       return nullptr;
                   }

@@ -13,6 +13,7 @@ struct Word {
     std::string_view text;
 };
 
+// The words point into the text, which must outlive them.
 std::vector<Word> splitWords(std::string_view text);
 std::string_view trimWhiteSpace(std::string_view text);
 // Lower case (full Unicode lower-casing; plain ASCII is done here without asking the platform).
