@@ -144,11 +144,14 @@ export class App {
     return this.session.execute("return location.href;");
   }
 
-  /** Waits until the current window shows `url` (or the entry page) fully loaded. */
+  /**
+   * Waits until the current window shows `url` (or the entry page) fully loaded. The hash is not
+   * compared: the application routes itself (the journal home is `#/notes`).
+   */
   async waitForPage(url = APP_URL) {
     return waitUntil(
       async () => {
-        const state = await this.session.execute("return [location.href, document.readyState];");
+        const state = await this.session.execute('return [location.href.split("#")[0], document.readyState];');
         return state[0] === url && state[1] === "complete";
       },
       { message: `page ${url}` },

@@ -212,7 +212,11 @@ describe("main window and title bar", () => {
         "wenlo://example.com/index.html", "data:text/html,<p>x</p>", "about:blank"]) {
         await app.execute("window.__stay = true; location.href = arguments[0];", [target]);
         await sleep(400);
-        assert.deepEqual(await app.execute("return [location.href, window.__stay === true];"), [APP_URL, true], target);
+        assert.deepEqual(
+          await app.execute('return [location.href.split("#")[0], window.__stay === true];'),
+          [APP_URL, true],
+          target,
+        );
       }
       // The web form of the application origin is allowed, and shown from the host's own content
       // in the direct form (no request leaves the process).
