@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <tuple>
-
 #include "lib/origins.h"
 
 namespace wenlo::host {
@@ -81,28 +79,6 @@ TEST(Origins, SplitSchemeAndHost) {
     EXPECT_EQ(origin->host, "");
     EXPECT_FALSE(url_origin("/relative/path"));
     EXPECT_FALSE(url_origin("1http://x/"));
-}
-
-TEST(Origins, DownloadsOnlyFromTheApplicationOriginOfItsOwnThings) {
-    const std::tuple<const char*, const char*, bool> cases[] = {
-        {"wenlo://localhost/index.html#/notes", "blob:wenlo://localhost/8c1f4f5e", true},
-        {"http://wenlo.localhost/index.html", "blob:http://wenlo.localhost/8c1f4f5e", true},
-        {"wenlo://localhost/index.html", "wenlo://localhost/brand/favicon.ico", true},
-        // a page elsewhere, even with a blob of ours
-        {"wenlo-asset://localhost/page.html", "blob:wenlo://localhost/8c1f4f5e", false},
-        {"https://example.com/", "blob:wenlo://localhost/8c1f4f5e", false},
-        {"about:blank", "blob:wenlo://localhost/8c1f4f5e", false},
-        {"", "blob:wenlo://localhost/8c1f4f5e", false},
-        // our page, with something not of our origin
-        {"wenlo://localhost/index.html", "blob:https://example.com/8c1f4f5e", false},
-        {"wenlo://localhost/index.html", "wenlo-asset://localhost/photo.png", false},
-        {"wenlo://localhost/index.html", "https://example.com/file.csv", false},
-        {"wenlo://localhost/index.html", "data:text/csv,a", false},
-        {"wenlo://localhost/index.html", "file:///etc/passwd", false},
-    };
-    for (const auto& [page, target, allowed] : cases) {
-        EXPECT_EQ(is_download_allowed(page, target), allowed) << page << " → " << target;
-    }
 }
 
 TEST(Origins, WebFormsMapToTheDirectForm) {

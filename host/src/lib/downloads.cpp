@@ -44,8 +44,8 @@ void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer d
     auto* shell = static_cast<Shell*>(data);
     const HostWindow* window = shell->find_window(webkit_download_get_web_view(download));
     const std::string page = window != nullptr ? Shell::current_uri(*window) : "";
-    const char* target = webkit_uri_request_get_uri(webkit_download_get_request(download));
-    if (target == nullptr || !is_download_allowed(page, target)) {
+    if (!is_application_origin(page)) {
+        const char* target = webkit_uri_request_get_uri(webkit_download_get_request(download));
         std::fprintf(stderr, "Refused a download of %s started by %s\n",
                      target != nullptr ? target : "(no address)",
                      page.empty() ? "no window of ours" : page.c_str());

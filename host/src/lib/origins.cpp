@@ -96,11 +96,6 @@ bool is_navigation_allowed(std::string_view url) {
     return is_application_origin(url) || is_asset_origin(url) || is_local_blob(url);
 }
 
-bool is_download_allowed(std::string_view page_url, std::string_view download_url) {
-    return is_application_origin(page_url) &&
-           (is_local_blob(download_url) || is_application_origin(download_url));
-}
-
 std::optional<std::string> direct_form(std::string_view url) {
     const auto origin = url_origin(url);
     if (!origin || !is_web_scheme(origin->scheme)) {

@@ -26,10 +26,6 @@ bool is_local_blob(std::string_view url);
 // The navigation allow-list: application and asset origins in both forms, and local blobs.
 bool is_navigation_allowed(std::string_view url);
 
-// A download is saved only when the page that started it is on the application origin and what
-// it downloads comes from that origin too (one of its own blobs or files).
-bool is_download_allowed(std::string_view page_url, std::string_view download_url);
-
 // For a URL in the web form of one of our origins, the same address in the direct form (which
 // this host serves itself); nullopt for any other URL. Used so that an allowed navigation to the
 // web form never leaves the process as a network request.
