@@ -16,7 +16,9 @@ std::string downloads_folder() {
 
 bool exists_in(const std::string& folder, const std::string& name) {
     gchar* path = g_build_filename(folder.c_str(), name.c_str(), nullptr);
-    const bool exists = g_file_test(path, G_FILE_TEST_EXISTS);
+    // A dangling symbolic link counts as taken too: the download is never written through one.
+    const bool exists =
+        g_file_test(path, static_cast<GFileTest>(G_FILE_TEST_EXISTS | G_FILE_TEST_IS_SYMLINK));
     g_free(path);
     return exists;
 }
