@@ -61,6 +61,9 @@ unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
 export NO_AT_BRIDGE=1 GDK_BACKEND=x11
 export XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config
 export XDG_RUNTIME_DIR=$work/runtime
+# The app and the driver see a home of their own, so nothing a test does lands in the real one.
+mkdir -p "$work/home"
+export HOME=$work/home
 
 # Xvfb picks a free display number itself and writes it to the descriptor we give it.
 Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
