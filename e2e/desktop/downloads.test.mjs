@@ -1,5 +1,6 @@
 // The journal's CSV export in the real desktop window: the file lands in the Downloads folder
-// under its suggested name, and a second export of the same day never replaces the first.
+// under its suggested name, a second export of the same day never replaces the first, and the
+// page says in a toast under which name each one was saved.
 import assert from "node:assert/strict";
 import { readFileSync, readdirSync } from "node:fs";
 import { join } from "node:path";
@@ -25,12 +26,19 @@ const HELPERS = `
       this.button("Export CSV").click();
       setTimeout(() => this.button("Export CSV", document.querySelector("[role=dialog]")).click(), 100);
     },
+    toasts() {
+      return [...document.querySelectorAll(".toast > span")].map((text) => text.textContent);
+    },
   };
   return true;`;
 
 const run = (app, body) => app.execute(`return (() => { const t = window.__downloadTest; ${body} })();`);
 
 const ANSWER = 'Quiet, and "glad"';
+
+async function shownToast(app, text) {
+  await waitUntil(async () => (await run(app, "return t.toasts();")).includes(text), { message: `the toast "${text}"` });
+}
 
 async function exportedFiles(count) {
   return waitUntil(
@@ -43,7 +51,7 @@ async function exportedFiles(count) {
 }
 
 describe("downloads in the desktop window", () => {
-  test("the CSV export lands in the Downloads folder and a second one gets its own name", () =>
+  test("the CSV export lands in the Downloads folder, a second one gets its own name, and each says where", () =>
     withApp(async (app) => {
       await waitUntil(() => app.execute("return !!document.querySelector('.journal-home');"), { timeout: 30_000, message: "the journal home" });
       await app.execute(HELPERS);
@@ -65,9 +73,11 @@ describe("downloads in the desktop window", () => {
       const [header, row] = csv.split("\r\n");
       assert.match(header, /^"Title","Entry date","Mood"/);
       assert.ok(row.includes(`"${today}"`) && row.includes('"Quiet, and ""glad"""'), row);
+      await shownToast(app, `Saved to Downloads as ${first}`);
 
       await run(app, "t.exportCsv(); return true;");
       assert.deepEqual(await exportedFiles(2), [`wenlo-journal-${today} (1).csv`, first]);
+      await shownToast(app, `Saved to Downloads as wenlo-journal-${today} (1).csv`);
       assert.equal(readFileSync(join(downloadsDir(), first), "utf8"), csv, "the first export is kept as it was");
     }));
 });

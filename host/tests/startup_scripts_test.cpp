@@ -1,3 +1,4 @@
+#include <boost/json/parse.hpp>
 #include <gtest/gtest.h>
 #include <pthread.h>
 
@@ -30,6 +31,36 @@ TEST(StartupScripts, TitlebarIsGuardedAndNamed) {
               std::string::npos);
     // The guard comes before the title bar's code.
     EXPECT_LT(script.find("if (!onAppOrigin) return;"), script.find("function mountKeldaTitlebar"));
+}
+
+TEST(StartupScripts, PageEventsCarryTheirDetailAsDataOnly) {
+    const std::string prefix =
+        "window.dispatchEvent(new CustomEvent(\"kelda-download\", { detail: JSON.parse(";
+    const std::string suffix = ") }));";
+    const char* names[] = {
+        "wenlo-journal-2026-12-15.csv",
+        "a\"b</script>.csv",
+        "\"); alert(1); (\".csv",
+        "back\\slash\n'quote'\x01.csv",
+        "line\xe2\x80\xa8separator – ž.csv",
+    };
+    for (const char* name : names) {
+        const boost::json::value detail = {{"status", "failed"}, {"name", name}, {"message", name}};
+        const std::string script = page_event_script("kelda-download", detail);
+        ASSERT_TRUE(script.starts_with(prefix) && script.ends_with(suffix)) << script;
+        // The one argument is a single string literal that decodes to the detail's JSON text.
+        const std::string literal =
+            script.substr(prefix.size(), script.size() - prefix.size() - suffix.size());
+        const boost::json::value quoted = boost::json::parse(literal);
+        ASSERT_TRUE(quoted.is_string()) << literal;
+        EXPECT_EQ(boost::json::parse(quoted.as_string()), detail) << name;
+        EXPECT_EQ(script.find('<'), std::string::npos) << script;
+        EXPECT_EQ(script.find('\n'), std::string::npos) << script;
+        EXPECT_EQ(script.find("\xe2\x80\xa8"), std::string::npos) << script;
+    }
+    EXPECT_EQ(page_event_script("kelda-close-request", nullptr),
+              "window.dispatchEvent(new CustomEvent(\"kelda-close-request\", "
+              "{ detail: JSON.parse(\"null\") }));");
 }
 
 TEST(StartupScripts, BridgeCarriesOurNames) {

@@ -1,6 +1,8 @@
 // Downloads started by the application's pages (the journal's exports): saved into the user's
 // Downloads folder (the home folder when there is none) under the suggested name, numbered when
-// that name is taken. Downloads started by any other page are cancelled.
+// that name is taken. The page that started one hears how it ended through the window event
+// "kelda-download", detail {status: "saved" | "failed", name, message?}. Downloads started by any
+// other page are cancelled.
 #pragma once
 
 #include <webkit2/webkit2.h>

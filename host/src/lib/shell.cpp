@@ -6,6 +6,7 @@
 #include "lib/downloads.h"
 #include "lib/labels.h"
 #include "lib/schemes.h"
+#include "lib/startup_scripts.h"
 
 namespace wenlo::host {
 namespace {
@@ -185,12 +186,21 @@ gboolean Shell::on_delete_event(GtkWidget* widget, GdkEvent*, gpointer data) {
     // Every close request from the system becomes the page event; the window stays open.
     auto* shell = static_cast<Shell*>(data);
     const auto id = window_id_of(G_OBJECT(widget));
-    if (HostWindow* window = shell->find_window(id); window != nullptr && window->view != nullptr) {
-        webkit_web_view_evaluate_javascript(
-            window->view, "window.dispatchEvent(new Event(\"kelda-close-request\"));", -1, nullptr,
-            nullptr, nullptr, nullptr, nullptr);
+    if (HostWindow* window = shell->find_window(id); window != nullptr) {
+        dispatch_page_event(*window, "kelda-close-request");
     }
     return TRUE;
+}
+
+void Shell::dispatch_page_event(const HostWindow& window, std::string_view event,
+                                const boost::json::value& detail) {
+    if (window.view == nullptr) {
+        return;
+    }
+    const std::string script = page_event_script(event, detail);
+    webkit_web_view_evaluate_javascript(window.view, script.c_str(),
+                                        static_cast<gssize>(script.size()), nullptr, nullptr,
+                                        nullptr, nullptr, nullptr);
 }
 
 void Shell::on_destroy(GtkWidget* widget, gpointer data) {

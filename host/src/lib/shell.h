@@ -1,12 +1,15 @@
 // Our desktop web-view shell over GTK 3 and WebKitGTK: one web context for every window, the
-// windows by label, close requests handed to the page, and the end of the process with the last
-// window. Main thread only, except notes(), which any thread may use.
+// windows by label, close requests and other events handed to the page as window events, and the
+// end of the process with the last window. Main thread only, except notes(), which any thread may
+// use.
 #pragma once
 
+#include <boost/json/value.hpp>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <webkit2/webkit2.h>
 
 #include "lib/app_context.h"
@@ -49,6 +52,11 @@ public:
     HostWindow* find_window(WebKitWebView* view);
     // The URL of the page the window currently shows (empty before the first page).
     static const std::string& current_uri(const HostWindow& window) { return window.committed_uri; }
+
+    // Dispatches the window event `event` with `detail` in the page the window shows: the way the
+    // host tells a page something (a close request, how a download ended).
+    static void dispatch_page_event(const HostWindow& window, std::string_view event,
+                                    const boost::json::value& detail = nullptr);
 
     // Destroys a window at once, without a close request.
     void destroy_window(HostWindow& window);

@@ -1,5 +1,6 @@
 #include "lib/startup_scripts.h"
 
+#include <boost/json/serialize.hpp>
 #include <cstdio>
 
 #include "embedded_texts.h"
@@ -103,6 +104,11 @@ std::string titlebar_startup_script(std::string_view product_name) {
     script += "  }\n";
     script += "})();\n";
     return script;
+}
+
+std::string page_event_script(std::string_view event, const boost::json::value& detail) {
+    return "window.dispatchEvent(new CustomEvent(" + js_string_literal(event) +
+           ", { detail: JSON.parse(" + js_string_literal(boost::json::serialize(detail)) + ") }));";
 }
 
 } // namespace wenlo::host

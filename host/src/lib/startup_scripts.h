@@ -1,7 +1,8 @@
-// The scripts the `local-only` extension injects, assembled from the embedded
-// sources with our names and the product name filled in.
+// The scripts the host puts into pages: those the `local-only` extension injects, assembled from
+// the embedded sources with our names and the product name filled in, and the page events.
 #pragma once
 
+#include <boost/json/value.hpp>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,10 @@ std::string bridge_script();
 // title bar once the document has been parsed. Close becomes the "kelda-close-request" event; any
 // other action goes to `kelda_window` through the bridge.
 std::string titlebar_startup_script(std::string_view product_name);
+
+// The script that dispatches the window event `event` (one of our fixed names) with `detail`.
+// The detail reaches the page as a quoted JSON text that the page parses, so no value in it
+// (a file name, an error message) can ever become code.
+std::string page_event_script(std::string_view event, const boost::json::value& detail);
 
 } // namespace wenlo::host

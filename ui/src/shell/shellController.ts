@@ -12,6 +12,7 @@ import type { CoreSession } from "../core/writeTypes";
 import { readDeviceAccess, openVaultDatabase } from "../vault/vaultDatabase";
 import { UNLOCK_FAILED, Vault, type OpenedVault } from "../vault/vault";
 import { hostBridge } from "./desktop";
+import { listenForDownloadNotices } from "./downloadNotices";
 import { cancelPassphrase, requestPassphrase } from "./passphrasePrompt";
 import { getPref, initPrefs, setPref } from "./preferences";
 import { createPrefsWriter, type PrefsWriter } from "./prefsWriter";
@@ -90,6 +91,7 @@ export class ShellController {
       this.loading.value = false;
     }
     window.addEventListener("kelda-close-request", () => void this.closeWindow());
+    listenForDownloadNotices();
     window.addEventListener("pointerdown", () => this.noteActivity(), true);
     window.addEventListener("keydown", () => this.noteActivity(), true);
     document.addEventListener("visibilitychange", () => void this.visibilityChanged());
