@@ -1,8 +1,8 @@
 // The journal's CSV export in the real desktop window: the file lands in the Downloads folder
 // under its suggested name, a second export of the same day never replaces the first, and the
-// page says in a toast under which name each one was saved.
+// page says in a toast under which name each one was saved, or, in the error tone, why it was not.
 import assert from "node:assert/strict";
-import { readFileSync, readdirSync } from "node:fs";
+import { mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { describe, test } from "node:test";
 import { downloadsDir, waitUntil, withApp } from "./harness.mjs";
@@ -26,8 +26,8 @@ const HELPERS = `
       this.button("Export CSV").click();
       setTimeout(() => this.button("Export CSV", document.querySelector("[role=dialog]")).click(), 100);
     },
-    toasts() {
-      return [...document.querySelectorAll(".toast > span")].map((text) => text.textContent);
+    toasts(kind = ".toast") {
+      return [...document.querySelectorAll(kind + " > span")].map((text) => text.textContent);
     },
   };
   return true;`;
@@ -79,5 +79,27 @@ describe("downloads in the desktop window", () => {
       assert.deepEqual(await exportedFiles(2), [`wenlo-journal-${today} (1).csv`, first]);
       await shownToast(app, `Saved to Downloads as wenlo-journal-${today} (1).csv`);
       assert.equal(readFileSync(join(downloadsDir(), first), "utf8"), csv, "the first export is kept as it was");
+    }));
+
+  test("an export that cannot be saved says why, in the error tone", () =>
+    withApp(async (app) => {
+      await waitUntil(() => app.execute("return !!document.querySelector('.journal-home');"), { timeout: 30_000, message: "the journal home" });
+      await app.execute(HELPERS);
+      await waitUntil(() => run(app, 'return !!t.button("Export CSV");'), { message: "the CSV export" });
+      // A file where the Downloads folder should be: the export cannot be written.
+      const folder = downloadsDir();
+      rmSync(folder, { recursive: true });
+      writeFileSync(folder, "");
+      try {
+        await run(app, "t.exportCsv(); return true;");
+        const shown = await waitUntil(() => run(app, 'return t.toasts(".toast-error").find((text) => text.startsWith("Could not save "));'), {
+          message: "the failure toast",
+        });
+        assert.match(shown, /^Could not save wenlo-journal-\d{4}-\d{2}-\d{2}\.csv: \S/);
+        assert.deepEqual(await run(app, "return t.toasts();"), [shown], "no success is claimed");
+      } finally {
+        rmSync(folder);
+        mkdirSync(folder);
+      }
     }));
 });
