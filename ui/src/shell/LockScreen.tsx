@@ -1,6 +1,7 @@
 import { useEffect, useState } from "preact/hooks";
 import type { ShellController } from "./shellController";
 import { PRODUCT } from "./product";
+import { PassphraseField } from "./PassphraseField";
 
 export function LockScreen({ shell, onRestore }: { shell: ShellController; onRestore?: () => void }) {
   const [passphrase, setPassphrase] = useState("");
@@ -25,34 +26,16 @@ export function LockScreen({ shell, onRestore }: { shell: ShellController; onRes
           void shell.openVault(false, passphrase, repeat);
         }}
       >
-        <label>
-          <span>Passphrase</span>
-          <input
-            type="password"
-            name="passphrase"
-            required
-            maxLength={1024}
-            minLength={exists ? 1 : 14}
-            autocomplete={exists ? "current-password" : "new-password"}
-            value={passphrase}
-            onInput={(event) => setPassphrase(event.currentTarget.value)}
-          />
-        </label>
+        <PassphraseField
+          label="Passphrase"
+          name="passphrase"
+          kind={exists ? "current" : "new"}
+          value={passphrase}
+          onChange={setPassphrase}
+        />
         {!exists && (
           <>
-            <label>
-              <span>Repeat passphrase</span>
-              <input
-                type="password"
-                name="repeat"
-                required
-                minLength={14}
-                maxLength={1024}
-                autocomplete="new-password"
-                value={repeat}
-                onInput={(event) => setRepeat(event.currentTarget.value)}
-              />
-            </label>
+            <PassphraseField label="Repeat passphrase" name="repeat" kind="new" value={repeat} onChange={setRepeat} />
             <p class="hint">Use at least 14 characters. Keep your passphrase safe: there is no account or password reset.</p>
           </>
         )}

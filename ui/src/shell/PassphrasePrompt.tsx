@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState } from "preact/hooks";
 import { coverKeys } from "./keys";
+import { PassphraseField } from "./PassphraseField";
 import { finishPassphrase, promptRequest } from "./passphrasePrompt";
 import { MIN_PASSPHRASE } from "../vault/vaultCrypto";
 
@@ -67,28 +68,8 @@ function PromptDialog({ title }: { title: string }) {
             if (acceptable) finish(passphrase);
           }}
         >
-          <label>
-            <span>New passphrase</span>
-            <input
-              type="password"
-              minLength={14}
-              maxLength={1024}
-              autocomplete="new-password"
-              value={passphrase}
-              onInput={(event) => setPassphrase(event.currentTarget.value)}
-            />
-          </label>
-          <label>
-            <span>Repeat passphrase</span>
-            <input
-              type="password"
-              minLength={14}
-              maxLength={1024}
-              autocomplete="new-password"
-              value={repeat}
-              onInput={(event) => setRepeat(event.currentTarget.value)}
-            />
-          </label>
+          <PassphraseField label="New passphrase" kind="new" value={passphrase} onChange={setPassphrase} />
+          <PassphraseField label="Repeat passphrase" kind="new" value={repeat} onChange={setRepeat} />
           {mismatch && <p role="status">Passphrases do not match.</p>}
           <div class="modal-buttons">
             <button type="submit" class="primary-button" disabled={!acceptable}>
