@@ -12,6 +12,7 @@
 #include "store/names.hpp"
 #include "store/record_schema.hpp"
 #include "store/snapshot.hpp"
+#include "views/object_record.hpp"
 
 namespace wenlo::api {
 
@@ -102,6 +103,19 @@ void registerStoreMethods(MethodTable& table) {
                                              textArg(args, "slug"),
                                              optionalTextArg(args, "except").value_or("")));
     });
+    table.add("objectRecord",
+              "{base (projects, places, people, invoices), params {slug} | {draft} | {year, no}} -> "
+              "the record of that object route or null",
+              [](Session& session, const Args& args) -> Answer {
+                  std::map<std::string, std::string> params;
+                  for (const auto& [name, value] : objectArg(args, "params")) {
+                      if (value.is_string()) {
+                          params.emplace(name, std::string(value.get_string()));
+                      }
+                  }
+                  return recordOrNull(
+                      views::objectRecord(*session.state(), textArg(args, "base"), params));
+              });
     table.add("record", "{id} -> the record (exact id) or null", [](Session& session, const Args& args) -> Answer {
         return recordOrNull(session.state()->record(textArg(args, "id")));
     });
