@@ -1,6 +1,7 @@
 // The journal's downloads: readable text and CSV of the entries the page currently lists. The
 // core writes the files; this module asks first and hands the text to the browser.
 import { appState } from "../core/appState";
+import { asOpError } from "../core/opError";
 import type { Confirmation } from "./ConfirmDialog";
 import { journal } from "./journalCore";
 
@@ -15,14 +16,19 @@ function download(text: string, name: string, type: string): void {
   window.setTimeout(() => URL.revokeObjectURL(url), 1000);
 }
 
-/** The confirmation of the readable export, or the refusal's message. */
+/** The confirmation of the readable export, or the core's refusal (too many entries) as its message. */
 export function readableExport(ids: string[]): Confirmation | string {
-  if (ids.length > 1000) return "Export up to 1,000 entries at once. Narrow the date range or filters first.";
+  let text: string;
+  try {
+    text = journal.exportText(ids);
+  } catch (error) {
+    return asOpError(error).message;
+  }
   return {
     title: "Export readable journal?",
     text: `Download ${ids.length} currently filtered entries as unencrypted text, including their exact questions, answers and notes?`,
     confirm: "Export journal text",
-    run: () => download(journal.exportText(ids), `wenlo-journal-${appState.today.value}.txt`, "text/plain;charset=utf-8"),
+    run: () => download(text, `wenlo-journal-${appState.today.value}.txt`, "text/plain;charset=utf-8"),
   };
 }
 
