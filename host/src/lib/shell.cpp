@@ -65,7 +65,13 @@ std::string Shell::app_page_uri(const std::string& query) const {
 
 void Shell::start() {
     const AppConfig& config = *context_.config;
-    g_set_prgname("wenlo-journal");
+    // The program name and class are the desktop entry's identifier: they become the window class
+    // on X11 and the app id on Wayland, so the desktop matches our windows to
+    // app.wenlo.journal.desktop (its StartupWMClass) and shows the installed icon of that name.
+    const std::string identifier(config.identifier);
+    g_set_prgname(identifier.c_str());
+    gdk_set_program_class(identifier.c_str());
+    gtk_window_set_default_icon_name(identifier.c_str());
     g_set_application_name(std::string(config.product_name).c_str());
 
     // One web context for every window; its storage lives in the data folder of our identifier.
