@@ -97,6 +97,44 @@ TEST(Commit, PrepareDiscardAndAccept) {
     EXPECT_EQ(callCore(session, "snapshot").as_object().at("recs").as_array().size(), 10u);
 }
 
+// Saving in the background: changes accepted while a held text is being stored survive its
+// success; a failure returns the store to what was last stored, and their undo entries go too.
+TEST(Commit, HoldStoredAndRestore) {
+    api::Session session = testing::openBaseline();
+    auto create = [&](const std::string& id) {
+        json::object call{{"op", "item.create"},
+                          {"args", json::object{{"id", id}, {"title", id},
+                                                {"facets", json::object{{"task", testing::todoFacet()}}}}}};
+        json::value prepared = callCore(session, "prepare", json::object{{"call", call}, {"text", false}, {"inlineText", false}});
+        EXPECT_EQ(prepared.at("committed"), true);
+        callCore(session, "accept");
+        return std::string(prepared.at("result").at("txId").as_string());
+    };
+    auto exists = [&](const std::string& id) { return !testing::record(session, id).is_null(); };
+
+    create("todo:h1");
+    std::string held(callCore(session, "hold").at("snapshotText").as_string());
+    EXPECT_NE(held.find("todo:h1"), std::string::npos);
+    std::string second = create("todo:h2");  // accepted while the held text is being stored
+    callCore(session, "stored");
+    create("todo:h3");
+    callCore(session, "hold");
+    callCore(session, "restore");  // storing the second text failed
+
+    EXPECT_TRUE(exists("todo:h1"));
+    EXPECT_FALSE(exists("todo:h2"));
+    EXPECT_FALSE(exists("todo:h3"));
+    EXPECT_EQ(testing::errorMessage(testing::submit(session, "undo", json::object{{"txId", second}})),
+              testing::errorMessage(testing::submit(session, "undo", json::object{{"txId", "tx-never"}})));
+    EXPECT_EQ(callCore(session, "stored").at("error").at("message"), "Nothing is held for storing");
+
+    // The restore point stays what was last stored.
+    create("todo:h4");
+    callCore(session, "restore");
+    EXPECT_FALSE(exists("todo:h4"));
+    EXPECT_TRUE(exists("todo:h1"));
+}
+
 TEST(Commit, RefusedCommitKeepsTheStore) {
     api::Session session = testing::openBaseline();
     json::object refused = submit(session, "product.record.create",

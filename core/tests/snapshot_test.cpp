@@ -156,6 +156,24 @@ TEST(SnapshotLoading, LegacyTodosAndEvents) {
     EXPECT_EQ(time->at("description"), "Room 2");
 }
 
+TEST(SnapshotLoading, OpenSaysWhetherTheDataWasLegacy) {
+    struct Case {
+        const char* name;
+        std::string args;
+        bool legacy;
+    };
+    const Case cases[] = {
+        {"current", R"({"snapshot":)" + json::serialize(baselineValue()) + "}", false},
+        {"legacy", R"({"snapshot":{"version":1,"items":[{"id":"a1","title":"Milk","updated":1760832000000}]}})", true},
+        {"baseline", "{}", false},
+    };
+    for (const auto& c : cases) {
+        api::Session session;
+        json::value answer = testing::callCore(session, "open", c.args);
+        EXPECT_EQ(answer.at("legacy"), c.legacy) << c.name;
+    }
+}
+
 TEST(EntryPoint, MalformedInputIsAnsweredNeverCrashes) {
     api::Session session = testing::openBaseline();
     struct Case {

@@ -7,6 +7,8 @@
 #include "store/formats.hpp"
 #include "store/ids.hpp"
 
+#include <algorithm>
+
 namespace wenlo::api {
 
 using engine::OpError;
@@ -21,6 +23,9 @@ void Session::open(std::optional<json::value> data, const std::string& kind) {
     pendingText_.clear();
     journal_.clear();
     journalOrder_.clear();
+    restorePoint_ = Restorable{*snapshot_, state_, 0};
+    held_.reset();
+    acceptedSince_.clear();
 }
 
 const store::Snapshot& Session::snapshot() const {
@@ -174,6 +179,12 @@ void Session::remember(engine::OpResult result) {
     }
 }
 
+void Session::forget(const std::string& txId) {
+    if (journal_.erase(txId) > 0) {
+        journalOrder_.erase(std::find(journalOrder_.begin(), journalOrder_.end(), txId));
+    }
+}
+
 Session::Outcome Session::prepare(const json::object& rawCall) {
     Outcome outcome;
     pending_.reset();
@@ -242,8 +253,40 @@ void Session::accept() {
     }
     state_ = pending_->state;
     if (pending_->undoable) {
+        acceptedSince_.push_back(pending_->undoable->txId);
         remember(std::move(*pending_->undoable));
     }
+    pending_.reset();
+    pendingText_.clear();
+}
+
+void Session::hold() {
+    store::writeSnapshotText(snapshot(), pendingText_);
+    held_ = Restorable{*snapshot_, state_, acceptedSince_.size()};
+}
+
+void Session::stored() {
+    if (!held_) {
+        throw engine::invalid("Nothing is held for storing");
+    }
+    acceptedSince_.erase(acceptedSince_.begin(),
+                         acceptedSince_.begin() + static_cast<std::ptrdiff_t>(held_->accepted));
+    held_->accepted = 0;
+    restorePoint_ = std::move(held_);
+    held_.reset();
+}
+
+void Session::restore() {
+    if (!restorePoint_) {
+        throw OpError("locked", "Vault is locked");
+    }
+    for (const auto& txId : acceptedSince_) {
+        forget(txId);
+    }
+    acceptedSince_.clear();
+    snapshot_ = restorePoint_->snapshot;
+    state_ = restorePoint_->state;
+    held_.reset();
     pending_.reset();
     pendingText_.clear();
 }

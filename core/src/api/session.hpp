@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace wenlo::api {
 
@@ -45,6 +46,14 @@ public:
 
     const engine::OpResult* journal(const std::string& txId) const;
 
+    // Storing in the background: `hold` writes the live store's text (pendingText()) and
+    // remembers that store; once the text is stored, `stored` makes it the restore point. When
+    // storing failed, `restore` brings the live store back to the restore point and forgets the
+    // undo entries of every transaction accepted since. `open` sets the restore point.
+    void hold();
+    void stored();
+    void restore();
+
 private:
     struct Pending {
         store::StatePtr state;
@@ -52,8 +61,16 @@ private:
         std::optional<engine::OpResult> undoable;
     };
 
+    // A live store that can be returned to, and how many of `acceptedSince_` it includes.
+    struct Restorable {
+        store::Snapshot snapshot;
+        store::StatePtr state;
+        std::size_t accepted = 0;
+    };
+
     engine::OpCall parseCall(const json::object& call) const;
     void remember(engine::OpResult result);
+    void forget(const std::string& txId);
 
     std::optional<store::Snapshot> snapshot_;
     store::StatePtr state_;
@@ -62,6 +79,10 @@ private:
     std::string pendingText_;
     std::deque<std::string> journalOrder_;
     std::map<std::string, engine::OpResult> journal_;
+    std::optional<Restorable> restorePoint_;
+    std::optional<Restorable> held_;
+    // Undoable transactions accepted since the restore point, oldest first.
+    std::vector<std::string> acceptedSince_;
 };
 
 // JSON forms of the engine's values, as the entry point answers them.

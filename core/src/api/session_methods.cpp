@@ -1,4 +1,5 @@
-// The live store of a session: open, snapshot, submit, prepare, accept, discard.
+// The live store of a session: open, snapshot, submit, prepare, accept, discard, and storing
+// in the background: hold, stored, restore.
 #include "api/args.hpp"
 #include "api/method_table.hpp"
 #include "api/session.hpp"
@@ -15,17 +16,27 @@ Answer outcomeAnswer(const Session::Outcome& outcome) {
     return json::value(json::object{{"status", "applied"}, {"result", resultJson(*outcome.result)}});
 }
 
+// A flag that is on unless the caller passed false.
+bool isFalse(const Args& args, std::string_view name) {
+    const json::value* flag = store::member(args, name);
+    return flag && flag->is_bool() && !flag->get_bool();
+}
+
 }  // namespace
 
 void registerSessionMethods(MethodTable& table) {
-    table.add("open", "{snapshot?, kind?} -> {rev, records, activity} (the baseline when no snapshot)",
+    table.add("open",
+              "{snapshot?, kind?} -> {rev, records, activity, legacy} (the baseline when no snapshot; "
+              "legacy: the data was of the old flat format and was converted)",
               [](Session& session, Args& args) -> Answer {
                   std::string kind = optionalTextArg(args, "kind").value_or("journal");
                   json::value* data = args.if_contains("snapshot");
+                  bool legacy = data && !data->is_null() && !store::isCurrentFormat(*data);
                   session.open(data ? std::optional<json::value>(std::move(*data)) : std::nullopt, kind);
                   return json::value(json::object{{"rev", store::numberValue(session.state()->rev)},
                                                   {"records", session.snapshot().recs.size()},
-                                                  {"activity", session.snapshot().activity.size()}});
+                                                  {"activity", session.snapshot().activity.size()},
+                                                  {"legacy", legacy}});
               });
     table.add("snapshot", "{} -> the live StoreSnapshot", [](Session& session, const Args&) -> Answer {
         return RawJson{store::snapshotText(session.snapshot())};
@@ -39,22 +50,22 @@ void registerSessionMethods(MethodTable& table) {
                   return outcomeAnswer(outcome);
               });
     table.add("prepare",
-              "{call, inlineText?} -> {result, snapshotText} (null text: nothing to save) or {error}",
+              "{call, inlineText?, text?} -> {result, snapshotText} (null text: nothing to save) or {error}; "
+              "text false: no snapshot text is made (hold makes it later)",
               [](Session& session, const Args& args) -> Answer {
                   Session::Outcome outcome = session.prepare(objectArg(args, "call"));
                   if (!outcome.applied) {
                       return json::value(json::object{{"error", errorJson(*outcome.error)}});
                   }
-                  session.makePendingText();
                   json::object answer{{"result", resultJson(*outcome.result)}};
-                  const json::value* inlineText = store::member(args, "inlineText");
-                  bool inlined = !inlineText || !inlineText->is_bool() || inlineText->get_bool();
-                  if (inlined) {
-                      answer["snapshotText"] = outcome.committed
-                                                   ? json::value(session.pendingText())
-                                                   : json::value(nullptr);
-                  } else {
+                  if (!isFalse(args, "text")) {
+                      session.makePendingText();
+                  }
+                  if (isFalse(args, "inlineText")) {
                       answer["committed"] = outcome.committed;
+                  } else {
+                      answer["snapshotText"] = outcome.committed ? json::value(session.pendingText())
+                                                                 : json::value(nullptr);
                   }
                   return json::value(std::move(answer));
               });
@@ -67,6 +78,28 @@ void registerSessionMethods(MethodTable& table) {
               [](Session& session, const Args&) -> Answer {
                   session.discard();
                   return json::value(json::object{});
+              });
+    table.add("hold",
+              "{inlineText?} -> {snapshotText} or {size}: the live store's text, to be stored; the "
+              "store is remembered until stored {}",
+              [](Session& session, const Args& args) -> Answer {
+                  session.hold();
+                  if (isFalse(args, "inlineText")) {
+                      return json::value(json::object{{"size", session.pendingText().size()}});
+                  }
+                  return json::value(json::object{{"snapshotText", session.pendingText()}});
+              });
+    table.add("stored", "{} -> {rev}: the held store was stored and becomes the restore point",
+              [](Session& session, const Args&) -> Answer {
+                  session.stored();
+                  return json::value(json::object{{"rev", store::numberValue(session.state()->rev)}});
+              });
+    table.add("restore",
+              "{} -> {rev}: storing failed; the live store returns to the restore point and the "
+              "transactions accepted since can no longer be undone",
+              [](Session& session, const Args&) -> Answer {
+                  session.restore();
+                  return json::value(json::object{{"rev", store::numberValue(session.state()->rev)}});
               });
 }
 

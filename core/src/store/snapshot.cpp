@@ -430,10 +430,14 @@ void dropBadPrefs(json::object& prefs) {
 
 }  // namespace
 
+bool isCurrentFormat(const json::value& data) {
+    const auto* root = data.if_object();
+    return isNumber(root ? member(*root, "version") : nullptr, 2);
+}
+
 Snapshot loadSnapshot(json::value data, std::string_view kind) {
     const auto* root = data.if_object();
-    const json::value* version = root ? member(*root, "version") : nullptr;
-    if (isNumber(version, 2)) {
+    if (isCurrentFormat(data)) {
         Snapshot snapshot = validateSnapshot(std::move(data), kind);
         dropBadPrefs(snapshot.prefs);
         applyRootRule(snapshot);

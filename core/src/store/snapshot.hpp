@@ -55,6 +55,8 @@ json::value snapshotValue(const Snapshot& snapshot);
 Snapshot baselineSnapshot(bool legacyFolders = false);
 // The root rule: the inbox folder becomes the root "Vault" of the notes tree.
 void applyRootRule(Snapshot& snapshot);
+// Whether decrypted vault data is of the current format (version 2); other data is legacy.
+bool isCurrentFormat(const json::value& data);
 // A valid snapshot from decrypted vault data, current or legacy.
 Snapshot loadSnapshot(json::value data, std::string_view kind);
 
