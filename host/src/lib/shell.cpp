@@ -105,6 +105,10 @@ WebKitWebView* Shell::create_view(bool controlled_by_automation,
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
     webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
     webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
+    // Compositing brings a GL renderer into the web process (about 90 MB resident with Mesa);
+    // our pages draw fine without it.
+    webkit_settings_set_hardware_acceleration_policy(settings,
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     auto* view = WEBKIT_WEB_VIEW(g_object_new(
         WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_, "user-content-manager", manager,
         "settings", settings, "is-controlled-by-automation", controlled_by_automation, nullptr));
