@@ -172,6 +172,13 @@ TEST(SnapshotLoading, OpenSaysWhetherTheDataWasLegacy) {
         json::value answer = testing::callCore(session, "open", c.args);
         EXPECT_EQ(answer.at("legacy"), c.legacy) << c.name;
     }
+    // Asked for current data only, legacy data is left unopened and the live store kept.
+    api::Session session = testing::openBaseline();
+    testing::applied(session, "item.create", json::object{{"id", "todo:kept"}, {"title", "Kept"}, {"facets", json::object{{"task", testing::todoFacet()}}}});
+    json::value answer = testing::callCore(
+        session, "open", R"({"currentOnly":true,"snapshot":{"version":1,"items":[]}})");
+    EXPECT_EQ(answer, json::parse(R"({"legacy":true,"opened":false})"));
+    EXPECT_FALSE(testing::record(session, "todo:kept").is_null());
 }
 
 TEST(EntryPoint, MalformedInputIsAnsweredNeverCrashes) {

@@ -26,12 +26,17 @@ bool isFalse(const Args& args, std::string_view name) {
 
 void registerSessionMethods(MethodTable& table) {
     table.add("open",
-              "{snapshot?, kind?} -> {rev, records, activity, legacy} (the baseline when no snapshot; "
-              "legacy: the data was of the old flat format and was converted)",
+              "{snapshot?, kind?, currentOnly?} -> {rev, records, activity, legacy} (the baseline when "
+              "no snapshot; legacy: the data was of the old flat format and was converted). With "
+              "currentOnly, legacy data is not opened: {legacy: true, opened: false}",
               [](Session& session, Args& args) -> Answer {
                   std::string kind = optionalTextArg(args, "kind").value_or("journal");
                   json::value* data = args.if_contains("snapshot");
                   bool legacy = data && !data->is_null() && !store::isCurrentFormat(*data);
+                  const json::value* currentOnly = store::member(args, "currentOnly");
+                  if (legacy && currentOnly && currentOnly->is_bool() && currentOnly->get_bool()) {
+                      return json::value(json::object{{"legacy", true}, {"opened", false}});
+                  }
                   session.open(data ? std::optional<json::value>(std::move(*data)) : std::nullopt, kind);
                   return json::value(json::object{{"rev", store::numberValue(session.state()->rev)},
                                                   {"records", session.snapshot().recs.size()},
