@@ -135,6 +135,27 @@ TEST(Commit, HoldStoredAndRestore) {
     EXPECT_TRUE(exists("todo:h1"));
 }
 
+TEST(Commit, PreferencesAndMetaAreStoredWithTheNextSave) {
+    api::Session session = testing::openBaseline();
+    callCore(session, "setPrefs", json::object{{"prefs", json::object{{"theme", "dark"}}}});
+    callCore(session, "setMeta", json::object{{"fields", json::object{{"device", "desk"}}}});
+    json::value info = callCore(session, "storeInfo");
+    EXPECT_EQ(info.at("prefs"), (json::object{{"theme", "dark"}}));
+    EXPECT_EQ(info.at("meta").at("device"), "desk");
+    std::string held(callCore(session, "hold").at("snapshotText").as_string());
+    EXPECT_NE(held.find(R"("prefs":{"theme":"dark"})"), std::string::npos);
+    callCore(session, "stored");
+
+    callCore(session, "setPrefs", json::object{{"prefs", json::object{{"theme", "light"}}}});
+    callCore(session, "hold");
+    callCore(session, "restore");
+    EXPECT_EQ(callCore(session, "storeInfo").at("prefs"), (json::object{{"theme", "dark"}}));
+
+    json::value refused = callCore(session, "setMeta", json::object{{"fields", json::object{{"schemaVersion", 5}}}});
+    EXPECT_EQ(refused.at("error").at("message"), "Invalid Vossa vault");
+    EXPECT_EQ(callCore(session, "storeInfo").at("meta").at("schemaVersion"), 4);
+}
+
 TEST(Commit, RefusedCommitKeepsTheStore) {
     api::Session session = testing::openBaseline();
     json::object refused = submit(session, "product.record.create",

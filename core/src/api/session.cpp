@@ -260,6 +260,28 @@ void Session::accept() {
     pendingText_.clear();
 }
 
+void Session::setPrefs(json::object prefs) {
+    if (!snapshot_ || pending_) {
+        throw OpError("locked", "Vault is locked");
+    }
+    snapshot_->prefs = std::move(prefs);
+}
+
+void Session::setMeta(const json::object& fields) {
+    if (!snapshot_ || pending_) {
+        throw OpError("locked", "Vault is locked");
+    }
+    json::object meta = snapshot_->meta;
+    for (const auto& field : fields) {
+        meta[field.key()] = field.value();
+    }
+    const json::value* schema = store::member(meta, "schemaVersion");
+    if (!schema || store::numberOf(*schema) != std::optional<double>(4)) {
+        throw engine::invalid("Invalid Vossa vault");
+    }
+    snapshot_->meta = std::move(meta);
+}
+
 void Session::hold() {
     store::writeSnapshotText(snapshot(), pendingText_);
     held_ = Restorable{*snapshot_, state_, acceptedSince_.size()};

@@ -46,6 +46,11 @@ public:
 
     const engine::OpResult* journal(const std::string& txId) const;
 
+    // Replace the live store's preferences, or merge fields into its meta (which must keep
+    // schemaVersion 4). No transaction: they are stored with the next save.
+    void setPrefs(json::object prefs);
+    void setMeta(const json::object& fields);
+
     // Storing in the background: `hold` writes the live store's text (pendingText()) and
     // remembers that store; once the text is stored, `stored` makes it the restore point. When
     // storing failed, `restore` brings the live store back to the restore point and forgets the

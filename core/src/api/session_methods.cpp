@@ -84,6 +84,25 @@ void registerSessionMethods(MethodTable& table) {
                   session.discard();
                   return json::value(json::object{});
               });
+    table.add("storeInfo", "{} -> {rev, records, activity, meta, prefs} of the live store",
+              [](Session& session, const Args&) -> Answer {
+                  const store::Snapshot& live = session.snapshot();
+                  return json::value(json::object{{"rev", store::numberValue(session.state()->rev)},
+                                                  {"records", live.recs.size()},
+                                                  {"activity", live.activity.size()},
+                                                  {"meta", live.meta},
+                                                  {"prefs", live.prefs}});
+              });
+    table.add("setPrefs", "{prefs} -> {}: the live store's preferences replaced (stored with the next save)",
+              [](Session& session, const Args& args) -> Answer {
+                  session.setPrefs(objectArg(args, "prefs"));
+                  return json::value(json::object{});
+              });
+    table.add("setMeta", "{fields} -> {}: fields merged into the live store's meta (stored with the next save)",
+              [](Session& session, const Args& args) -> Answer {
+                  session.setMeta(objectArg(args, "fields"));
+                  return json::value(json::object{});
+              });
     table.add("hold",
               "{inlineText?} -> {snapshotText} or {size}: the live store's text, to be stored; the "
               "store is remembered until stored {}",
