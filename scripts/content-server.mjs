@@ -22,17 +22,17 @@ const contentTypes = {
   ".wasm": "application/wasm",
 };
 
-function resolveRequestPath(url) {
+function resolveRequestPath(dir, url) {
   const pathname = decodeURIComponent(new URL(url, "http://localhost").pathname);
   const relative = normalize(pathname === "/" ? "/index.html" : pathname);
-  const file = join(contentDir, relative);
-  return file.startsWith(contentDir + sep) ? file : null;
+  const file = join(dir, relative);
+  return file.startsWith(dir + sep) ? file : null;
 }
 
-/** Starts the server; resolves to {url, close()}. Port 0 picks a free port. */
-export function startContentServer({ port = 0, host = "127.0.0.1" } = {}) {
+/** Starts the server for `dir` (the built content); resolves to {url, close()}. Port 0 picks a free port. */
+export function startContentServer({ port = 0, host = "127.0.0.1", dir = contentDir } = {}) {
   const server = createServer(async (request, response) => {
-    const file = resolveRequestPath(request.url ?? "/");
+    const file = resolveRequestPath(dir, request.url ?? "/");
     let body;
     try {
       if (!file) throw new Error("outside");

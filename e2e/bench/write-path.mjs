@@ -1,56 +1,92 @@
-// The write path's benchmark in Chromium: opening a vault through device access until the
-// backend is ready, one committed edit end to end, and the floor (sealing and storing the same
-// snapshot text alone). Prints figures; checks nothing.
-//   node e2e/bench/write-path.mjs [snapshot.json]   (default: the baseline vault)
-import { execFileSync } from "node:child_process";
+// The write path's benchmark: the page of ui/tests/bench (opening a vault through device access
+// until the backend is ready, one committed edit end to end, the floor of sealing and storing the
+// same snapshot alone) in Chromium and, inside the virtual desktop, in the desktop engine; there
+// also the real app's (WENLO_APP_BINARY) resident memory at rest on an empty vault and on each
+// vault the page left behind. Prints figures; checks nothing.
+//   node e2e/bench/write-path.mjs [name=snapshot.json ...]   (none: the baseline vault)
+//   scripts/in-virtual-desktop.sh node e2e/bench/write-path.mjs ...   (both engines)
 import { readFileSync } from "node:fs";
-import { readFile } from "node:fs/promises";
-import { createServer } from "node:http";
-import { extname, join, normalize, sep } from "node:path";
-import { fileURLToPath } from "node:url";
-import { launchChromium } from "../browser/harness.mjs";
+import { forgetAppData, launchApp } from "../desktop/harness.mjs";
+import { measureAppAtRest } from "./app-at-rest.mjs";
+import { buildBenchHost, buildBenchPage, runInChromium, runInDesktop } from "./engines.mjs";
 
-const root = fileURLToPath(new URL("../..", import.meta.url));
-const pageDir = join(root, "build", "ui-bench");
-const contentPolicy = readFileSync(join(root, "host", "content-policy.txt"), "utf8").trim();
-const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8", ".css": "text/css; charset=utf-8" };
+const LABELS = {
+  snapshotBytes: "snapshot",
+  unlockMs: "unlock with device access to a ready backend",
+  editMs: "one committed edit (median)",
+  floorMs: "floor: seal and store the same bytes (median)",
+  longestTaskOpenMs: "longest main-thread task while opening",
+  longestTaskEditMs: "longest main-thread task during an edit",
+};
 
-execFileSync("npx", ["vite", "build", "--config", "tests/bench/vite.config.ts", "--logLevel", "warn"], {
-  cwd: join(root, "ui"),
-  stdio: "inherit",
-});
-
-const server = createServer(async (request, response) => {
-  const path = normalize(new URL(request.url ?? "/", "http://localhost").pathname);
-  const file = join(pageDir, path === "/" ? "index.html" : path);
-  try {
-    if (!file.startsWith(pageDir + sep)) throw new Error("outside");
-    const body = await readFile(file);
-    const type = types[extname(file)] ?? "application/octet-stream";
-    response.writeHead(200, { "Content-Type": type, "Content-Security-Policy": contentPolicy });
-    response.end(body);
-  } catch {
-    response.writeHead(404);
-    response.end();
-  }
-});
-await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-
-const snapshotFile = process.argv[2];
-const snapshotText = snapshotFile ? readFileSync(snapshotFile, "utf8") : null;
-const browser = await launchChromium();
-try {
-  const page = await browser.context.newPage();
-  await page.goto(`http://127.0.0.1:${server.address().port}/index.html`);
-  await page.waitForFunction(() => typeof window.runWritePathBench === "function");
-  const figures = await page.evaluate((text) => window.runWritePathBench(text), snapshotText);
-  const ms = (value) => `${value.toFixed(1)} ms`;
-  console.log(`write path in Chromium, snapshot of ${(figures.snapshotBytes / 1048576).toFixed(2)} MiB`);
-  console.log(`  unlock with device access to a ready backend  ${ms(figures.unlockMs)}`);
-  console.log(`  one committed edit (median)                    ${ms(figures.editMs)}`);
-  console.log(`  floor: seal and store the same bytes (median)  ${ms(figures.floorMs)}`);
-  console.log(`  edit / floor                                   ${(figures.editMs / figures.floorMs).toFixed(2)} (target at most 1.5)`);
-} finally {
-  await browser.close();
-  server.close();
+function formatFigure(name, value) {
+  if (value === null || value === undefined) return "n/a";
+  if (name.endsWith("Ms")) return `${value.toFixed(1)} ms`;
+  if (name.endsWith("Bytes")) return `${(value / 1048576).toFixed(2)} MiB`;
+  return String(value);
 }
+
+const megabytes = (bytes) => `${(bytes / 1e6).toFixed(1)} MB`;
+
+/** Rows of every numeric (or null) member any run returned, then edit / floor; one column per run. */
+function printTable(columns) {
+  const names = [];
+  for (const { figures } of columns) {
+    for (const [name, value] of Object.entries(figures)) {
+      if ((typeof value === "number" || value === null) && !names.includes(name)) names.push(name);
+    }
+  }
+  const rows = names.map((name) => [LABELS[name] ?? name, ...columns.map(({ figures }) => formatFigure(name, figures[name]))]);
+  rows.push([
+    "edit / floor (target at most 1.25)",
+    ...columns.map(({ figures }) => (figures.editMs && figures.floorMs ? (figures.editMs / figures.floorMs).toFixed(2) : "n/a")),
+  ]);
+  const header = ["", ...columns.map(({ vault, engine }) => `${vault}, ${engine}`)];
+  const widths = header.map((_, i) => Math.max(...[header, ...rows].map((row) => row[i].length)));
+  for (const row of [header, ...rows]) {
+    console.log("  " + row.map((cell, i) => (i === 0 ? cell.padEnd(widths[i]) : cell.padStart(widths[i]))).join("   "));
+  }
+}
+
+function checked(figures, where) {
+  if (figures.error) throw new Error(`the benchmark page failed in ${where}: ${figures.error}`);
+  return figures;
+}
+
+function printAtRest(rows) {
+  console.log("resident memory of the desktop app at rest (target under 300 MB): its processes' physical pages counted once,");
+  console.log("beside the plain sum of their resident sets (which counts shared libraries once per process)");
+  for (const [name, { vaultChars, memory }] of rows) {
+    const footprint = memory.footprint === null ? "n/a" : megabytes(memory.footprint);
+    const parts = Object.entries(memory.byProgram).map(([program, bytes]) => `${program} ${megabytes(bytes)}`);
+    console.log(`  ${name.padEnd(8)} ${footprint.padStart(9)}   sum ${megabytes(memory.sum)}: ${parts.join(", ")}; vault text ${(vaultChars / 1e6).toFixed(2)} MB`);
+  }
+}
+
+const vaults = process.argv.slice(2).map((argument) => {
+  const [name, path] = argument.split("=");
+  return { name, text: readFileSync(path, "utf8") };
+});
+if (vaults.length === 0) vaults.push({ name: "baseline", text: null });
+buildBenchPage();
+const desktopBinary = process.env.WENLO_WEBDRIVER_URL ? buildBenchHost() : null;
+const columns = [];
+const atRest = [];
+if (desktopBinary) {
+  // The empty vault: created by the app's first start, opened by the second.
+  forgetAppData();
+  await (await launchApp()).quit();
+  atRest.push(["empty", await measureAppAtRest()]);
+}
+for (const { name, text } of vaults) {
+  columns.push({ vault: name, engine: "Chromium", figures: checked(await runInChromium(text), "Chromium") });
+  if (desktopBinary) {
+    forgetAppData();
+    columns.push({ vault: name, engine: "WebKitGTK", figures: checked(await runInDesktop(text, desktopBinary), "WebKitGTK") });
+    // The page has left its vault in the run's data folder, sealed for device access.
+    atRest.push([name, await measureAppAtRest()]);
+  }
+}
+console.log(`write path${desktopBinary ? ", in Chromium and in the desktop window (WebKitGTK)" : " in Chromium"}`);
+printTable(columns);
+if (desktopBinary) printAtRest(atRest);

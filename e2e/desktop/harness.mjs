@@ -1,13 +1,14 @@
 // Test harness for the real desktop app under Xvfb, driven through WebKitWebDriver.
-// scripts/test-desktop.sh starts the display, the window manager and the driver, and sets:
+// scripts/in-virtual-desktop.sh (which scripts/test-desktop.sh uses) starts the display, the
+// window manager and the driver, and sets:
 //   WENLO_WEBDRIVER_URL   the driver's address
-//   WENLO_APP_BINARY      the wenlo-journal executable
+//   WENLO_APP_BINARY      the wenlo-journal executable (set by the caller)
 //   XDG_DATA_HOME         a throw-away data folder (the app's storage and local files live there)
 //   XDG_CONFIG_HOME       a throw-away config folder (launchApp points the Downloads folder into it)
 //   DISPLAY               the virtual display
 // Other desktop checks use launchApp() and the helpers below; see host.test.mjs for examples.
 import { execFile } from "node:child_process";
-import { mkdirSync, writeFileSync } from "node:fs";
+import { mkdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { promisify } from "node:util";
@@ -56,6 +57,13 @@ export function localFilesDir() {
   const dir = join(required("XDG_DATA_HOME"), APP_IDENTIFIER, "local-files");
   mkdirSync(dir, { recursive: true });
   return dir;
+}
+
+/** Removes everything the apps of this run have stored (their data and cache folders). */
+export function forgetAppData() {
+  for (const base of [required("XDG_DATA_HOME"), required("XDG_CACHE_HOME")]) {
+    rmSync(join(base, APP_IDENTIFIER), { recursive: true, force: true });
+  }
 }
 
 /** Writes a file into the local-files folder and returns its asset-origin URL. */
@@ -186,12 +194,15 @@ export class App {
   }
 }
 
-/** Starts the app (a fresh process) and waits until its main window shows the entry page. */
-export async function launchApp({ args = ["--automation"], waitForTitlebar = true } = {}) {
+/**
+ * Starts the app (a fresh process) and waits until its main window shows the entry page. `binary`
+ * is another build of the host (the default is the app under test).
+ */
+export async function launchApp({ args = ["--automation"], waitForTitlebar = true, binary = required("WENLO_APP_BINARY") } = {}) {
   downloadsDir();
   const driver = new WebDriver(required("WENLO_WEBDRIVER_URL"));
   const session = await driver.newSession({
-    "webkitgtk:browserOptions": { binary: required("WENLO_APP_BINARY"), args },
+    "webkitgtk:browserOptions": { binary, args },
   });
   await session.setTimeouts({ script: 15_000, pageLoad: 30_000 });
   const app = new App(session);
