@@ -1,9 +1,11 @@
 # The two commands a newcomer needs: `make run` and `make test`. Both install what is missing first.
 SHELL := /bin/bash
 NATIVE_BUILD := build/native
+PREFIX ?= /usr/local
 
-.PHONY: setup wasm ui native build run serve test bench \
-	test-core test-core-wasm test-core-sanitizers test-host test-ui test-e2e test-desktop test-fuzz clean
+.PHONY: setup wasm ui native build run serve install package test bench \
+	test-core test-core-wasm test-core-sanitizers test-host test-ui test-e2e test-desktop test-install \
+	test-fuzz clean
 
 setup:
 	@scripts/setup.sh
@@ -29,8 +31,16 @@ run: build
 serve: ui
 	@node scripts/serve.mjs
 
+# The app under $(PREFIX) (DESTDIR honoured): the executable, its desktop entry, icons and metainfo.
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(NATIVE_BUILD) --prefix "$(PREFIX)" --strip
+
+# The same files as a Debian package under /usr, in $(NATIVE_BUILD).
+package: build
+	@cmake --build $(NATIVE_BUILD) --target package
+
 test: build
-	@$(MAKE) --no-print-directory --keep-going test-core test-core-wasm test-host test-ui test-e2e test-desktop \
+	@$(MAKE) --no-print-directory --keep-going test-core test-core-wasm test-host test-ui test-e2e test-desktop test-install \
 		$(if $(CI),test-fuzz test-core-sanitizers)
 
 test-core:
@@ -58,6 +68,9 @@ test-e2e:
 
 test-desktop:
 	@scripts/test-desktop.sh
+
+test-install:
+	@scripts/test-install.sh
 
 bench: build
 	@scripts/bench.sh

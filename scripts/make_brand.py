@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the application's brand icons into ui/public/brand/.
+"""Draws the application's brand icons into ui/public/brand/ and the desktop icons (the hicolor
+theme's sizes and a scalable one) into host/data/icons/.
 
 The mark is a warm rounded tile with a rising sun over a journal line. Everything is drawn with
 signed distances and supersampling, so the script needs nothing beyond Python's standard library.
@@ -10,12 +11,23 @@ import struct
 import zlib
 from pathlib import Path
 
-OUT = Path(__file__).resolve().parent.parent / "ui" / "public" / "brand"
+ROOT = Path(__file__).resolve().parent.parent
+OUT = ROOT / "ui" / "public" / "brand"
+HICOLOR = ROOT / "host" / "data" / "icons" / "hicolor"
+ICON_NAME = "app.wenlo.journal"
+# The sizes desktops look up in the hicolor theme (menus, docks, window lists, the app grid).
+HICOLOR_SIZES = (16, 22, 24, 32, 48, 64, 128, 256, 512)
 
 TILE = (201, 106, 67)
 SUN = (251, 236, 210)
 LINE = (251, 236, 210)
 INK = (66, 52, 40)
+
+# The mark's geometry in unit coordinates (-1..1, y downwards), shared by the raster and the
+# scalable drawing: the tile, the sun (a half disc standing on the horizon) and the two lines.
+TILE_HALF, TILE_CORNER = 0.94, 0.3
+SUN_CENTRE_Y, SUN_RADIUS = 0.18, 0.42
+LINES = ((-0.55, 0.32, 0.55, 0.32, 0.065), (-0.32, 0.55, 0.32, 0.55, 0.05))
 
 
 def rounded_box(x, y, half, radius):
@@ -34,14 +46,36 @@ def segment(x, y, ax, ay, bx, by, r):
     return math.hypot(px - dx * t, py - dy * t) - r
 
 
-def mark_layers(tile_half, corner):
+def mark_layers():
     """Layers in unit coordinates (-1..1), painted in order: (distance function, colour)."""
     return [
-        (lambda x, y: rounded_box(x, y, tile_half, corner), TILE),
-        (lambda x, y: max(circle(x, y, 0, 0.18, 0.42), y - 0.18), SUN),
-        (lambda x, y: segment(x, y, -0.55, 0.32, 0.55, 0.32, 0.065), LINE),
-        (lambda x, y: segment(x, y, -0.32, 0.55, 0.32, 0.55, 0.05), LINE),
+        (lambda x, y: rounded_box(x, y, TILE_HALF, TILE_CORNER), TILE),
+        (lambda x, y: max(circle(x, y, 0, SUN_CENTRE_Y, SUN_RADIUS), y - SUN_CENTRE_Y), SUN),
+    ] + [(lambda x, y, line=line: segment(x, y, *line), LINE) for line in LINES]
+
+
+def mark_svg(size=512):
+    """The same mark as a scalable drawing on a size x size canvas."""
+    def at(u):
+        return round((u + 1) * size / 2, 2)
+
+    def hex_colour(colour):
+        return "#%02x%02x%02x" % colour
+
+    tile_start, tile_size = at(-TILE_HALF), round(TILE_HALF * size, 2)
+    corner = round(TILE_CORNER * size / 2, 2)
+    radius = round(SUN_RADIUS * size / 2, 2)
+    parts = [
+        f'<svg xmlns="http://www.w3.org/2000/svg" width="{size}" height="{size}" viewBox="0 0 {size} {size}">',
+        f'  <rect x="{tile_start}" y="{tile_start}" width="{tile_size}" height="{tile_size}" rx="{corner}" fill="{hex_colour(TILE)}"/>',
+        f'  <path d="M{at(-SUN_RADIUS)} {at(SUN_CENTRE_Y)}A{radius} {radius} 0 0 1 {at(SUN_RADIUS)} {at(SUN_CENTRE_Y)}Z" fill="{hex_colour(SUN)}"/>',
     ]
+    for ax, ay, bx, by, r in LINES:
+        parts.append(
+            f'  <path d="M{at(ax)} {at(ay)}H{at(bx)}" stroke="{hex_colour(LINE)}" '
+            f'stroke-width="{round(r * size, 2)}" stroke-linecap="round"/>'
+        )
+    return "\n".join(parts + ["</svg>", ""])
 
 
 def character_layers():
@@ -110,15 +144,24 @@ STAMP_SVG = """<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 64 64" role=
 
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
-    mark = mark_layers(0.94, 0.3)
+    mark = mark_layers()
+    icons = {size: render(size, mark, samples=2 if size >= 512 else 4) for size in HICOLOR_SIZES}
+    for size, data in icons.items():
+        folder = HICOLOR / f"{size}x{size}" / "apps"
+        folder.mkdir(parents=True, exist_ok=True)
+        (folder / f"{ICON_NAME}.png").write_bytes(data)
+    scalable = HICOLOR / "scalable" / "apps"
+    scalable.mkdir(parents=True, exist_ok=True)
+    (scalable / f"{ICON_NAME}.svg").write_text(mark_svg())
+
     files = {
-        "icon-16.png": render(16, mark),
-        "icon-32.png": render(32, mark),
+        "icon-16.png": icons[16],
+        "icon-32.png": icons[32],
         "icon-192.png": render(192, mark),
-        "icon-512.png": render(512, mark, samples=2),
+        "icon-512.png": icons[512],
         "icon-maskable-512.png": render(512, [(lambda x, y: -1.0, TILE)] + mark[1:], scale=0.8, samples=2),
         "apple-touch-icon.png": render(180, [(lambda x, y: -1.0, TILE)] + mark[1:]),
-        "app-icon.png": render(256, mark),
+        "app-icon.png": icons[256],
         "character.png": render(256, character_layers()),
     }
     for name, data in files.items():

@@ -10,6 +10,7 @@ debian_packages=(
   emscripten clang libclang-rt-14-dev
   fonts-inter woff2
   chromium xvfb openbox xdotool wmctrl webkit2gtk-driver xauth
+  desktop-file-utils appstream x11-utils
 )
 
 missing=()
