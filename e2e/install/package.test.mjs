@@ -1,6 +1,7 @@
 // `make package`: the .deb's control data (dependencies computed from the libraries the executable
-// links), its contents (the installed files under /usr, nothing else), and installing, reinstalling
-// and removing it with dpkg in a scratch root, which leaves nothing behind and the user's data alone.
+// links), its contents (the installed files under /usr, nothing else), and installing it over an
+// older version and removing it with dpkg in a scratch root, which leaves nothing behind and the
+// user's data alone.
 import assert from "node:assert/strict";
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -94,7 +95,14 @@ describe("make package", () => {
     assert.deepEqual(stdout.split("\n").filter((l) => l.startsWith("Inst ")).map((l) => l.split(" ")[1]), ["wenlo-journal"]);
   });
 
-  test("dpkg installs it, installs it again over itself and removes it in a scratch root, leaving the user's vault", { skip: !isRoot && "dpkg needs root" }, async () => {
+  test("dpkg installs it over an older version and removes it in a scratch root, leaving nothing but the user's vault", { skip: !isRoot && "dpkg needs root" }, async () => {
+    // The same package under a lower version, standing for the release installed before.
+    const older = join(scratch, "older");
+    await run("dpkg-deb", ["-R", deb, older]);
+    const control = join(older, "DEBIAN/control");
+    writeFileSync(control, readFileSync(control, "utf8").replace(/^Version: .*$/m, "Version: 0~older"));
+    await run("dpkg-deb", ["-b", older, `${older}.deb`]);
+
     const root = join(scratch, "root");
     const admin = join(root, "var/lib/dpkg");
     for (const folder of ["info", "updates", "triggers"]) mkdirSync(join(admin, folder), { recursive: true });
@@ -108,14 +116,14 @@ describe("make package", () => {
 
     // The scratch database holds no libraries, so only the dependency check is forced.
     const dpkg = (...args) => run("dpkg", [`--root=${root}`, "--log=/dev/null", "--force-depends", ...args]);
+    const state = async () =>
+      (await run("dpkg-query", [`--root=${root}`, "-W", "-f=${Status} ${Version}", "wenlo-journal"])).stdout;
+    await dpkg("--install", `${older}.deb`);
+    assert.equal(await state(), "install ok installed 0~older");
     await dpkg("--install", deb);
-    const status = async () => (await run("dpkg-query", [`--root=${root}`, "-W", "-f=${Status}", "wenlo-journal"])).stdout;
-    assert.equal(await status(), "install ok installed");
+    assert.equal(await state(), `install ok installed ${await field("Version")}`);
     const files = outsideDpkg().filter((e) => e.type === "file" && !e.path.startsWith("/home")).map((e) => e.path);
     assert.deepEqual(files, expectedFiles("/usr").map((e) => e.path));
-
-    await dpkg("--install", deb);
-    assert.equal(await status(), "install ok installed");
     assert.equal(readFileSync(vault, "utf8"), "sealed vault");
 
     await dpkg("--remove", "wenlo-journal");
