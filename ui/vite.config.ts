@@ -30,6 +30,8 @@ export default defineConfig({
     // The core module carries its WebAssembly bytes, so its chunk is large by nature.
     chunkSizeWarningLimit: 2048,
   },
+  // The vault worker is a module worker: it imports the vault's modules like the page does.
+  worker: { format: "es" },
   server: { host: "127.0.0.1", port: 4194, strictPort: true },
   preview: { host: "127.0.0.1", port: 4194, strictPort: true },
   test: {

@@ -121,3 +121,26 @@ export function controllableVisibility(initial) {
     document.dispatchEvent(new Event("visibilitychange"));
   };
 }
+
+/**
+ * Makes the vault worker's next write of `current` fail as a full disk would (`once`), or every
+ * such write until `diskFull(page, false)`. The vault's database work runs in that worker.
+ */
+export async function diskFull(page, full = true, once = false) {
+  const worker = page.workers().find((candidate) => candidate.url().includes("vaultWorker"));
+  if (!worker) throw new Error("the vault worker is not running");
+  await worker.evaluate(
+    ([full, once]) => {
+      self.__put ??= IDBObjectStore.prototype.put;
+      const put = self.__put;
+      IDBObjectStore.prototype.put = !full
+        ? put
+        : function (value, key) {
+            if (key !== "current") return put.call(this, value, key);
+            if (once) IDBObjectStore.prototype.put = put;
+            throw new DOMException("The disk is full", "QuotaExceededError");
+          };
+    },
+    [full, once],
+  );
+}

@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import { controllableVisibility, replaceStoredVault, settled, startBrowser, storedVault, workspaceShown } from "./harness.mjs";
+import { controllableVisibility, diskFull, replaceStoredVault, settled, startBrowser, storedVault, workspaceShown } from "./harness.mjs";
 
 const PASSPHRASE = "a quiet morning by the lake";
 
@@ -85,12 +85,7 @@ describe("the vault in the browser", () => {
     await page.getByRole("button", { name: "New entry", exact: true }).first().click();
     const text = page.getByRole("textbox", { name: "Your journal" });
     await text.click();
-    await page.evaluate(() => {
-      window.__put = IDBObjectStore.prototype.put;
-      IDBObjectStore.prototype.put = function () {
-        throw new DOMException("The disk is full", "QuotaExceededError");
-      };
-    });
+    await diskFull(page);
     await page.keyboard.type("Words that must not be lost");
     await page.keyboard.press("Control+Shift+L");
     const curtain = page.locator(".lock-curtain");
@@ -98,9 +93,7 @@ describe("the vault in the browser", () => {
     await curtain.getByRole("button", { name: "Return to your draft" }).click();
     await curtain.waitFor({ state: "detached" });
     assert.match(await text.textContent(), /Words that must not be lost/);
-    await page.evaluate(() => {
-      IDBObjectStore.prototype.put = window.__put;
-    });
+    await diskFull(page, false);
     await page.close();
   });
 

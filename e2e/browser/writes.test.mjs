@@ -1,6 +1,6 @@
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import { startBrowser, storedVault } from "./harness.mjs";
+import { diskFull, startBrowser, storedVault } from "./harness.mjs";
 
 /** One committed change through the interface: a new journal entry. */
 async function newEntry(page) {
@@ -45,16 +45,7 @@ describe("changes in the browser", () => {
   it("keeps the previous vault when the database fails during a commit, and the next commit succeeds", async () => {
     const page = await browser.openApp();
     const before = (await storedVault(page)).current;
-    await page.evaluate(() => {
-      const put = IDBObjectStore.prototype.put;
-      IDBObjectStore.prototype.put = function (value, key) {
-        if (key === "current") {
-          IDBObjectStore.prototype.put = put;
-          throw new DOMException("The disk is full", "QuotaExceededError");
-        }
-        return put.call(this, value, key);
-      };
-    });
+    await diskFull(page, true, true);
     await newEntry(page);
     await shown(page, "Save failed. Check free space and export a backup.");
     assert.equal((await storedVault(page)).current, before);

@@ -26,6 +26,8 @@ export interface CoreRefusal {
  */
 export interface Prepared<Result = unknown> {
   result: Result;
+  /** Whether the call changed the store (so that it needs storing). */
+  committed: boolean;
   readonly snapshotText: string | null;
   snapshotBytes(): Uint8Array | null;
 }
@@ -34,13 +36,27 @@ export interface Core {
   /** Calls a method of the core; a refusal comes back as `{error}` (never thrown). */
   call<Answer = unknown>(method: string, args?: object): Answer | CoreRefusal;
   /**
-   * `open {snapshot, kind}` from the snapshot's JSON text as the vault decrypted it (null: the
-   * baseline), without parsing it in JavaScript first. The text must be valid JSON; the core
-   * checks it like any snapshot.
+   * `open {snapshot, kind, currentOnly}` from the UTF-8 bytes of the snapshot's JSON as the vault
+   * decrypted it (null: the baseline), copied once into the module and parsed there.
+   * `currentOnly` leaves legacy data unopened.
    */
-  openSnapshotText(snapshotText: string | null, kind: string): { rev: number; records: number } | CoreRefusal;
-  /** `prepare {call}`, with the snapshot text handed over without a JSON round trip. */
-  prepare<Result = unknown>(opCall: object): Prepared<Result> | CoreRefusal;
+  openStored(bytes: Uint8Array | null, kind: string, currentOnly: boolean): OpenAnswer | CoreRefusal;
+  /**
+   * `prepare {call}`. With `text: false` no snapshot text is made (`hold` makes it when storing
+   * starts); otherwise it is handed over without a JSON round trip.
+   */
+  prepare<Result = unknown>(opCall: object, options?: { text?: boolean }): Prepared<Result> | CoreRefusal;
+  /** `hold {}`: the live store's JSON as UTF-8 bytes, copied out of the module, to be stored. */
+  hold(): Uint8Array<ArrayBuffer> | CoreRefusal;
+}
+
+/** What `open` answers. */
+export interface OpenAnswer {
+  rev?: number;
+  records?: number;
+  legacy: boolean;
+  /** False only when legacy data was left unopened. */
+  opened?: boolean;
 }
 
 export function isRefusal(answer: unknown): answer is CoreRefusal {
@@ -89,25 +105,37 @@ class WasmCore implements Core {
     return JSON.parse(this.callText(method, JSON.stringify(args))) as Answer | CoreRefusal;
   }
 
-  openSnapshotText(snapshotText: string | null, kind: string): { rev: number; records: number } | CoreRefusal {
-    const args = `{"kind":${JSON.stringify(kind)},"snapshot":${snapshotText ?? "null"}}`;
-    return JSON.parse(this.callText("open", args)) as { rev: number; records: number } | CoreRefusal;
+  openStored(bytes: Uint8Array | null, kind: string, currentOnly: boolean): OpenAnswer | CoreRefusal {
+    const head = this.encoder.encode(`{"kind":${JSON.stringify(kind)},"currentOnly":${currentOnly},"snapshot":`);
+    const tail = this.encoder.encode(bytes === null ? "null}" : "}");
+    const size = head.length + (bytes?.length ?? 0) + tail.length;
+    const m = this.module;
+    const methodPointer = this.copyIn("open");
+    const argsPointer = m._malloc(size + 1);
+    try {
+      m.HEAPU8.set(head, argsPointer);
+      if (bytes !== null) m.HEAPU8.set(bytes, argsPointer + head.length);
+      m.HEAPU8.set(tail, argsPointer + size - tail.length);
+      m.HEAPU8[argsPointer + size] = 0;
+      return JSON.parse(this.resultOf(m._wenlo_call(methodPointer, argsPointer))) as OpenAnswer | CoreRefusal;
+    } finally {
+      m._free(methodPointer);
+      m._free(argsPointer);
+    }
   }
 
-  prepare<Result = unknown>(opCall: object): Prepared<Result> | CoreRefusal {
+  prepare<Result = unknown>(opCall: object, options: { text?: boolean } = {}): Prepared<Result> | CoreRefusal {
+    const makeText = options.text ?? true;
     const answer = JSON.parse(
-      this.callText("prepare", JSON.stringify({ call: opCall, inlineText: false })),
+      this.callText("prepare", JSON.stringify({ call: opCall, inlineText: false, text: makeText })),
     ) as { result: Result; committed: boolean } | CoreRefusal;
     if (isRefusal(answer)) return answer;
-    const view = (): Uint8Array | null => {
-      if (!answer.committed) return null;
-      const pointer = this.module._wenlo_text();
-      return this.module.HEAPU8.subarray(pointer, pointer + this.module._wenlo_text_size());
-    };
+    const view = (): Uint8Array | null => (answer.committed && makeText ? this.textView() : null);
     let text: string | null | undefined;
     const decoder = this.decoder;
     return {
       result: answer.result,
+      committed: answer.committed,
       get snapshotText() {
         if (text === undefined) {
           const bytes = view();
@@ -119,18 +147,34 @@ class WasmCore implements Core {
     };
   }
 
+  hold(): Uint8Array<ArrayBuffer> | CoreRefusal {
+    const answer = JSON.parse(this.callText("hold", '{"inlineText":false}')) as { size: number } | CoreRefusal;
+    if (isRefusal(answer)) return answer;
+    return this.textView().slice();
+  }
+
+  /** The snapshot text that the last `prepare` or `hold` made, inside the module's memory. */
+  private textView(): Uint8Array {
+    const pointer = this.module._wenlo_text();
+    return this.module.HEAPU8.subarray(pointer, pointer + this.module._wenlo_text_size());
+  }
+
   private callText(method: string, argsText: string): string {
     const m = this.module;
     const methodPointer = this.copyIn(method);
     const argsPointer = this.copyIn(argsText);
     try {
-      const resultPointer = m._wenlo_call(methodPointer, argsPointer);
-      // Read the heap only after the call: it may have grown (and been replaced) meanwhile.
-      return this.decoder.decode(m.HEAPU8.subarray(resultPointer, resultPointer + m._wenlo_result_size()));
+      return this.resultOf(m._wenlo_call(methodPointer, argsPointer));
     } finally {
       m._free(methodPointer);
       m._free(argsPointer);
     }
+  }
+
+  private resultOf(resultPointer: number): string {
+    // Read the heap only after the call: it may have grown (and been replaced) meanwhile.
+    const m = this.module;
+    return this.decoder.decode(m.HEAPU8.subarray(resultPointer, resultPointer + m._wenlo_result_size()));
   }
 
   private copyIn(text: string): number {

@@ -1,10 +1,12 @@
-// The local backend: the window's one way into the live store. It runs every submission,
-// preference write and refresh through one queue, under the cross-window write lock when the
-// window belongs to a session, and commits each call as prepare (core) → save (vault) → accept.
+// The local backend: the window's one way into the live store. A call is executed and accepted in
+// the core at once and stored in the background (`SavePipeline`); its caller hears the outcome
+// once it is stored. A window that belongs to a session runs its changes one at a time under the
+// cross-window write lock, first adopting what another window saved.
 import { signal, type ReadonlySignal } from "@preact/signals";
 import type { StoreSnapshot } from "./storeSnapshot";
 import type { BackendStatus } from "./appState";
 import { asOpError, OpError, unwrapAnswer } from "./opError";
+import { SavePipeline } from "./savePipeline";
 import { TaskQueue } from "./taskQueue";
 import { createStorageChannel, registerStorageChannel, type ActivityEntry } from "./storageChannel";
 import type { CoreSession, OpCall, OpResult } from "./writeTypes";
@@ -37,14 +39,15 @@ export interface Backend {
 }
 
 export interface LocalBackendOptions {
+  /** The core, its live store already opened from the vault. */
   core: CoreSession;
   kind: string;
-  /** The stored data the window opened (current or legacy); the core validates and loads it. */
-  data: unknown;
-  /** Seals and stores the JSON text of a snapshot, or its UTF-8 bytes; may fail. */
-  save: (snapshot: string | Uint8Array<ArrayBuffer>) => Promise<void>;
+  /** Seals and stores a snapshot's JSON bytes (the array is handed over); may fail. */
+  save: (snapshot: Uint8Array<ArrayBuffer>) => Promise<void>;
   /** Called after every adopted or saved snapshot. */
   loaded: (prefs: Record<string, unknown>, fromOtherWindow: boolean) => void;
+  /** The live store changed (a change accepted, a failed save undone): views ask again. */
+  changed: () => void;
   access?: VaultAccess;
 }
 
@@ -58,10 +61,16 @@ export interface LocalBackend {
   close(): void;
 }
 
-/** The core's answer to `prepare`: the result, and the new snapshot when there is one to save. */
+/** The core's answer to `prepare` without a snapshot text. */
 interface Prepared {
   result: OpResult;
-  snapshotBytes(): Uint8Array<ArrayBuffer> | null;
+  committed: boolean;
+}
+
+interface StoreInfo {
+  activity: number;
+  meta: Record<string, unknown>;
+  prefs: Record<string, unknown>;
 }
 
 const LOCKED = () => new OpError("locked", "Vault is locked");
@@ -72,7 +81,7 @@ function changedKeys(base: Record<string, unknown>, next: Record<string, unknown
 }
 
 export function createLocalBackend(options: LocalBackendOptions): LocalBackend {
-  const { core, kind, save, loaded, access } = options;
+  const { core, save, loaded, changed, access } = options;
   const queue = new TaskQueue();
   const journal = new Map<string, OpResult>();
   const listeners = new Set<(event: RemoteEvent) => void>();
@@ -85,45 +94,19 @@ export function createLocalBackend(options: LocalBackendOptions): LocalBackend {
     return unwrapAnswer<StoreSnapshot>(core.call("snapshot", {}));
   }
 
-  /** Validates and converts stored data in the core and makes it the live store. */
-  function load(data: unknown): void {
-    unwrapAnswer(core.call("open", { snapshot: data, kind }));
-    const live = liveSnapshot();
-    prefs = live.prefs ?? {};
-    activityCount = Array.isArray(live.activity) ? live.activity.length : 0;
+  /** Takes the live store's preferences and counts, without reading the whole snapshot. */
+  function readInfo(): StoreInfo {
+    const info = unwrapAnswer<StoreInfo>(core.call("storeInfo", {}));
+    prefs = info.prefs;
+    activityCount = info.activity;
+    return info;
   }
 
-  load(options.data);
-
-  /** Makes the data another window saved the live store. */
-  function adopt(data: unknown): void {
-    load(data);
-    loaded(prefs, true);
-    listeners.forEach((listener) => listener({ kind: "reload" }));
-  }
-
-  /** Runs a queued task under the write lock, first adopting what another window saved. */
-  function queued<T>(task: () => Promise<T>): Promise<T> {
-    return queue.run(async () => {
-      if (!access?.enabled) return task();
-      return access.run(async () => {
-        const newer = await access.load();
-        if (closed) throw LOCKED();
-        if (newer !== null) adopt(newer);
-        return task();
-      });
-    });
-  }
-
-  /** Stores a snapshot the core has built and validated. */
-  async function persist(snapshot: string | Uint8Array<ArrayBuffer>): Promise<void> {
-    if (closed) throw LOCKED();
-    await save(snapshot);
-  }
+  readInfo();
 
   /** After a save: the shell refreshes what it keeps, and the other windows hear of it. */
-  function announce(savedPrefs: Record<string, unknown>): void {
-    loaded(savedPrefs, false);
+  function announce(): void {
+    loaded(prefs, false);
     try {
       access?.changed();
     } catch {
@@ -131,21 +114,55 @@ export function createLocalBackend(options: LocalBackendOptions): LocalBackend {
     }
   }
 
+  const pipeline = new SavePipeline({
+    hold: () => unwrapAnswer<Uint8Array<ArrayBuffer>>(core.hold()),
+    async save(bytes) {
+      if (closed) throw LOCKED();
+      await save(bytes);
+    },
+    stored() {
+      unwrapAnswer(core.call("stored", {}));
+      announce();
+    },
+    restore() {
+      unwrapAnswer(core.call("restore", {}));
+      readInfo();
+      changed();
+    },
+  });
+
+  /** What another window saved is live now (the vault opened it in the core). */
+  function adopted(): void {
+    readInfo();
+    loaded(prefs, true);
+    listeners.forEach((listener) => listener({ kind: "reload" }));
+  }
+
+  /**
+   * Runs a task that changes the store. A window alone runs it at once (its saves line up in the
+   * pipeline); a window of a session runs one task at a time under the cross-window write lock,
+   * first adopting what another window saved.
+   */
+  function writing<T>(task: () => Promise<T>): Promise<T> {
+    if (!access?.enabled) return task();
+    return queue.run(() =>
+      access.run(async () => {
+        if (closed) throw LOCKED();
+        if (await access.load()) adopted();
+        return task();
+      }),
+    );
+  }
+
+  /** Executes and accepts the call in the core at once; resolves when it is stored. */
   async function commit(call: OpCall): Promise<OpResult> {
-    const prepared = unwrapAnswer<Prepared>(core.prepare(call));
-    // A copy of the bytes, taken before anything else asks the core.
-    const snapshot = prepared.snapshotBytes();
-    const saving = snapshot !== null;
-    if (saving) {
-      try {
-        await persist(snapshot);
-      } catch (error) {
-        core.call("discard", {});
-        throw error;
-      }
-    }
+    if (closed) throw LOCKED();
+    const prepared = unwrapAnswer<Prepared>(core.prepare(call, { text: false }));
     unwrapAnswer(core.call("accept", {}));
-    if (saving) announce(prefs);
+    if (prepared.committed) {
+      changed();
+      await pipeline.request();
+    }
     const result = prepared.result;
     if (result.undoable) {
       journal.delete(result.txId);
@@ -155,15 +172,14 @@ export function createLocalBackend(options: LocalBackendOptions): LocalBackend {
     return result;
   }
 
-  /** Persists the live snapshot changed by `change` (no operation, no batch) and makes it live. */
-  async function rewrite(change: (snapshot: StoreSnapshot) => StoreSnapshot, beforeSave?: () => void): Promise<void> {
-    if (closed) throw LOCKED();
-    const snapshot = change(liveSnapshot());
-    beforeSave?.();
-    unwrapAnswer(core.call("validateSnapshot", { snapshot }));
-    await persist(JSON.stringify(snapshot));
-    unwrapAnswer(core.call("open", { snapshot, kind }));
-    announce(snapshot.prefs ?? prefs);
+  /** Merges fields into the live store's meta and stores it. */
+  function setMeta(fields: Record<string, unknown>, beforeSave?: () => void): Promise<void> {
+    return writing(async () => {
+      if (closed) throw LOCKED();
+      unwrapAnswer(core.call("setMeta", { fields }));
+      beforeSave?.();
+      await pipeline.request();
+    });
   }
 
   function activityFor(id: string, count: number): ActivityEntry[] {
@@ -181,7 +197,7 @@ export function createLocalBackend(options: LocalBackendOptions): LocalBackend {
       };
     },
     activityFor,
-    setMeta: (fields, beforeSave) => queued(() => rewrite((snapshot) => ({ ...snapshot, meta: { ...snapshot.meta, ...fields } }), beforeSave)),
+    setMeta,
   });
 
   const backend: Backend = {
@@ -193,11 +209,8 @@ export function createLocalBackend(options: LocalBackendOptions): LocalBackend {
     },
     async submit(call, context) {
       try {
-        return await queued(async (): Promise<SubmissionOutcome> => {
-          if (closed) throw LOCKED();
-          if (context !== undefined) throw new OpError("forbidden", "Cross-device operations are unavailable");
-          return { status: "applied", result: await commit(call) };
-        });
+        if (context !== undefined) throw new OpError("forbidden", "Cross-device operations are unavailable");
+        return { status: "applied", result: await writing(() => commit(call)) };
       } catch (error) {
         return { status: "rejected", error: asOpError(error) };
       }
@@ -224,7 +237,8 @@ export function createLocalBackend(options: LocalBackendOptions): LocalBackend {
     prefs: () => structuredClone(prefs),
     savePrefs(next, base = prefs) {
       const keys = changedKeys(base, next);
-      return queued(async () => {
+      return writing(async () => {
+        if (closed) throw LOCKED();
         let written: Record<string, unknown>;
         if (access?.enabled) {
           written = { ...prefs };
@@ -235,12 +249,16 @@ export function createLocalBackend(options: LocalBackendOptions): LocalBackend {
         } else {
           written = structuredClone(next);
         }
-        await rewrite((snapshot) => ({ ...snapshot, prefs: written }));
+        unwrapAnswer(core.call("setPrefs", { prefs: written }));
         prefs = written;
+        await pipeline.request();
       });
     },
-    refresh: () => queued(async () => undefined),
-    idle: () => queue.idle(),
+    refresh: () => writing(() => pipeline.idle()),
+    async idle() {
+      await queue.idle();
+      await pipeline.idle();
+    },
     close() {
       closed = true;
       registerStorageChannel(null);

@@ -1,12 +1,15 @@
 // The shapes that travel between the interface's write path and the core.
 
 /**
- * The core's one entry point: JSON in, JSON out; refusals come back as `{error}`. `prepare`
- * hands the new snapshot's text over without a JSON round trip.
+ * The core's one entry point: JSON in, JSON out; refusals come back as `{error}`. Snapshots cross
+ * it as UTF-8 bytes, never as one JavaScript string: `openStored` reads decrypted stored data,
+ * `hold` gives the live store's JSON for storing, and `prepare` can leave the text out.
  */
 export interface CoreSession {
   call(method: string, args?: object): unknown;
-  prepare(call: OpCall): unknown;
+  prepare(call: OpCall, options?: { text?: boolean }): unknown;
+  openStored(bytes: Uint8Array | null, kind: string, currentOnly: boolean): unknown;
+  hold(): unknown;
 }
 
 export interface Actor {

@@ -4,12 +4,12 @@ import { signal } from "@preact/signals";
 import { appState, refreshClock, storeChanged } from "../core/appState";
 import { registerBackend } from "../core/backendRegistry";
 import { createLocalBackend, type LocalBackend } from "../core/localBackend";
-import { coreSnapshotRules } from "../core/snapshotRules";
+import { coreLiveStore } from "../core/snapshotRules";
 import { clearToasts, showToast } from "../core/toasts";
 import { UndoHistory } from "../core/undoHistory";
 import { setWriteContext } from "../core/writeContext";
 import type { CoreSession } from "../core/writeTypes";
-import { readDeviceAccess, openVaultDatabase } from "../vault/vaultDatabase";
+import { startVaultWorker } from "../vault/vaultPort";
 import { UNLOCK_FAILED, Vault, type OpenedVault } from "../vault/vault";
 import { hostBridge } from "./desktop";
 import { listenForDownloadNotices } from "./downloadNotices";
@@ -50,7 +50,6 @@ export class ShellController {
   readonly history = new UndoHistory();
 
   private vault: Vault | null = null;
-  private db: IDBDatabase | null = null;
   private core: CoreSession | null = null;
   private local: LocalBackend | null = null;
   private prefsWriter: PrefsWriter | null = null;
@@ -73,16 +72,15 @@ export class ShellController {
     });
     applyTheme(theme.value);
     try {
-      const [db, core] = await Promise.all([openVaultDatabase(PRODUCT.kind), this.options.loadCore()]);
+      const [remote, core] = await Promise.all([startVaultWorker(PRODUCT.kind), this.options.loadCore()]);
       this.core = core;
       this.vault = new Vault({
-        db,
+        remote,
         kind: PRODUCT.kind,
-        rules: coreSnapshotRules(core),
+        live: coreLiveStore(core, PRODUCT.kind),
         isHidden: () => document.visibilityState === "hidden",
       });
-      this.db = db;
-      this.vaultExists.value = (await this.vault.read()) !== null;
+      this.vaultExists.value = await this.vault.read();
       this.ready.value = true;
       await this.openWithoutAsking();
     } catch {
@@ -105,10 +103,9 @@ export class ShellController {
 
   /** Creates the vault, or opens it through device access, when no passphrase is needed. */
   private async openWithoutAsking(): Promise<void> {
-    const db = this.db;
-    if (!db || this.unlocked.value || this.busy.value) return;
-    const exists = this.vaultExists.value;
-    if (!exists || (await readDeviceAccess(db)) !== null) await this.openVault(true, "", "");
+    const vault = this.vault;
+    if (!vault || this.unlocked.value || this.busy.value) return;
+    if (!this.vaultExists.value || (await vault.hasDeviceAccess())) await this.openVault(true, "", "");
   }
 
   private noteActivity(): void {
@@ -127,7 +124,7 @@ export class ShellController {
     } catch (error) {
       this.error.value = error instanceof Error && error.message ? error.message : "Could not create vault";
     } finally {
-      this.vaultExists.value = vault.currentText !== null;
+      this.vaultExists.value = vault.exists;
       this.busy.value = false;
       this.fieldsCleared.value += 1;
     }
@@ -150,9 +147,8 @@ export class ShellController {
     const local = createLocalBackend({
       core,
       kind: PRODUCT.kind,
-      data: opened.data,
-      save: async (text) => {
-        await vault.save(text);
+      save: async (bytes) => {
+        await vault.save(bytes);
         if (this.error.value === CLOSE_FAILED) this.error.value = "";
       },
       loaded: (prefs, fromOtherWindow) => {
@@ -162,6 +158,7 @@ export class ShellController {
           window.dispatchEvent(new CustomEvent("kelda-theme", { detail: prefs.theme }));
         }
       },
+      changed: storeChanged,
       access: vault.access(),
     });
     this.local = local;

@@ -1,21 +1,11 @@
-// The open vault of one window: which text it last saw, its key while unlocked, and the vault
-// operations the shell and the write path use (open or create, save, reload, protection changes).
-import type { SnapshotRules } from "../core/storeSnapshot";
-import { envelopeText, parseEnvelope, type VaultEnvelope } from "./envelope";
-import {
-  decryptEnvelope,
-  decryptText,
-  deriveVaultKey,
-  generatedPassphrase,
-  newVaultKey,
-  sealSnapshot,
-  sealText,
-  type VaultKey,
-} from "./vaultCrypto";
-import { isLegacyData, validateLegacyData } from "./legacyData";
-import { readDeviceAccess, readVault, writeDeviceAccess, writeVault } from "./vaultDatabase";
+// The open vault of one window, as the shell and the write path use it: opening or creating it,
+// saving, reloading what another window saved, and the protection changes. The stored side (the
+// database, sealing and opening) runs in the vault worker behind `VaultRemote`; the decrypted data
+// goes straight into the core as bytes, never through a JavaScript string or parse.
+import type { VaultRemote } from "./vaultPort";
+import { UNLOCK_FAILED } from "./vaultStore";
 
-export const UNLOCK_FAILED = "Could not unlock. Check your passphrase or restore a valid backup.";
+export { UNLOCK_FAILED };
 
 /** What the vault needs from the window coordination of a cohort; a window alone has none. */
 export interface VaultCohort {
@@ -32,34 +22,41 @@ export interface VaultCohort {
 export interface VaultAccess {
   readonly enabled: boolean;
   run<T>(task: () => Promise<T>): Promise<T>;
-  /** The stored data another window saved (see `OpenedVault.data`), or null. */
-  load(): Promise<unknown>;
+  /** Makes what another window saved the core's live store; false when nobody saved. */
+  load(): Promise<boolean>;
   changed(): void;
 }
 
-export interface OpenedVault {
+/** What the vault needs of the core's live store. */
+export interface LiveStore {
   /**
-   * The decrypted stored data: a current snapshot or legacy data. Legacy data has passed its
-   * checks; the core's loading validates and converts either when it makes the data live.
+   * Makes decrypted stored data (its JSON as UTF-8 bytes; null: the baseline) the live store. Data
+   * of the legacy format is opened only when `legacyChecked`; otherwise the answer says it is
+   * legacy and nothing changes. Throws the core's refusal.
    */
-  data: unknown;
+  openStored(bytes: Uint8Array | null, legacyChecked: boolean): { legacy: boolean; opened: boolean };
+  /** The JSON of the baseline snapshot as UTF-8 bytes. */
+  baselineBytes(): Uint8Array<ArrayBuffer>;
+}
+
+export interface OpenedVault {
   protected: boolean;
 }
 
 export interface VaultOptions {
-  db: IDBDatabase;
+  remote: VaultRemote;
   kind: string;
-  rules: SnapshotRules;
+  live: LiveStore;
   cohort?: VaultCohort;
   /** Whether the page is hidden; a result that arrives while hidden is discarded. */
   isHidden?: () => boolean;
 }
 
 export class Vault {
-  currentText: string | null = null;
-  legacyText: string | null = null;
+  /** Whether a vault is stored, as this window last saw. */
+  exists = false;
   protected = true;
-  private vaultKey: VaultKey | null = null;
+  private isUnlocked = false;
   private attempt = 0;
   private readonly options: VaultOptions;
 
@@ -72,13 +69,17 @@ export class Vault {
   }
 
   get unlocked(): boolean {
-    return this.vaultKey !== null;
+    return this.isUnlocked;
   }
 
-  /** The stored `current` text, also remembered as the expected value of the next write. */
-  async read(): Promise<string | null> {
-    this.currentText = await readVault(this.options.db);
-    return this.currentText;
+  /** Reads whether a vault is stored. */
+  async read(): Promise<boolean> {
+    this.exists = await this.options.remote.read();
+    return this.exists;
+  }
+
+  hasDeviceAccess(): Promise<boolean> {
+    return this.options.remote.hasDeviceAccess();
   }
 
   /** Starts a new attempt number, so that a running open is discarded. */
@@ -89,103 +90,86 @@ export class Vault {
   /** Discards any running open and forgets the key. */
   forget(): void {
     this.cancelAttempts();
-    this.vaultKey = null;
+    this.isUnlocked = false;
+    void this.options.remote.forget().catch(() => undefined);
   }
 
   /**
-   * Opens the stored vault, or creates one when there is none. Returns null when the attempt was
-   * overtaken (a newer attempt or a lock) or the page was hidden meanwhile.
+   * Opens the stored vault into the core's live store, or creates one when there is none. Returns
+   * null when the attempt was overtaken (a newer attempt or a lock) or the page was hidden meanwhile.
    */
   async openOrCreate(automatic: boolean, passphrase: string, repeat: string): Promise<OpenedVault | null> {
+    const { remote, live } = this.options;
     this.attempt += 1;
     const attempt = this.attempt;
     const isCurrent = () => attempt === this.attempt && !(this.options.isHidden?.() ?? false);
-    let exists = false;
     try {
-      const current = await this.read();
-      exists = current !== null;
-      const opened = current !== null
-        ? await this.openExisting(current, automatic, passphrase, isCurrent)
-        : await this.create(automatic, passphrase, repeat, isCurrent);
-      return opened;
+      const opened = await remote.open(automatic, passphrase);
+      this.exists = opened !== null;
+      let legacy = false;
+      let isProtected: boolean;
+      if (opened !== null) {
+        if (!isCurrent()) return this.discarded();
+        legacy = await this.makeLive(opened.bytes as Uint8Array<ArrayBuffer>);
+        isProtected = opened.protected;
+      } else {
+        if (!automatic && passphrase !== repeat) throw new Error("Passphrases do not match");
+        isProtected = (await remote.create(automatic, passphrase, live.baselineBytes())).protected;
+        this.exists = true;
+        if (!isCurrent()) return this.discarded();
+        live.openStored(null, false);
+      }
+      await remote.install(legacy);
+      this.isUnlocked = true;
+      this.protected = isProtected;
+      return { protected: isProtected };
     } catch (error) {
-      this.vaultKey = null;
-      if (exists) throw new Error(UNLOCK_FAILED);
+      this.forget();
+      if (error instanceof Error && error.message === UNLOCK_FAILED) this.exists = true;
+      if (this.exists) throw new Error(UNLOCK_FAILED);
       throw new Error(error instanceof Error && error.message ? error.message : "Could not create vault");
     }
   }
 
-  private async openExisting(
-    current: string,
-    automatic: boolean,
-    passphrase: string,
-    isCurrent: () => boolean,
-  ): Promise<OpenedVault | null> {
-    const { kind, db } = this.options;
-    const envelope = parseEnvelope(current, kind);
-    const access = automatic ? await readDeviceAccess(db) : null;
-    const usable = access !== null && access.salt === envelope.salt;
-    const key = usable ? access.key : await deriveVaultKey(passphrase, envelope.salt);
-    const data = await this.decrypt(envelope, key);
-    if (!isCurrent()) return null;
-    this.vaultKey = { key, salt: envelope.salt };
-    this.protected = !usable;
-    this.legacyText = isLegacyData(data) ? current : null;
-    return { data, protected: this.protected };
+  private discarded(): null {
+    void this.options.remote.forget().catch(() => undefined);
+    return null;
   }
 
-  private async create(
-    automatic: boolean,
-    passphrase: string,
-    repeat: string,
-    isCurrent: () => boolean,
-  ): Promise<OpenedVault | null> {
-    const { kind, rules, db } = this.options;
-    if (!automatic && passphrase !== repeat) throw new Error("Passphrases do not match");
-    const vaultKey = await newVaultKey(automatic ? generatedPassphrase() : passphrase);
-    const baseline = rules.baselineSnapshot();
-    const text = envelopeText(await sealSnapshot(baseline, vaultKey, kind, rules));
-    await writeVault(db, null, text, null, automatic ? vaultKey : null);
-    this.protected = !automatic;
-    this.currentText = text;
-    this.legacyText = null;
-    if (!isCurrent()) return null;
-    this.vaultKey = vaultKey;
-    return { data: baseline, protected: this.protected };
+  /**
+   * Makes decrypted data the live store; legacy data passes its own checks first. Returns whether
+   * it was legacy.
+   */
+  private async makeLive(bytes: Uint8Array<ArrayBuffer>): Promise<boolean> {
+    const { live, remote } = this.options;
+    const first = live.openStored(bytes, false);
+    if (first.opened) return first.legacy;
+    // The checks get a copy: the bytes are handed over, and opened afterwards.
+    await remote.checkLegacy(bytes.slice());
+    live.openStored(bytes, true);
+    return true;
   }
 
-  /** Decrypts stored data; legacy data gets its checks here, current data when it is loaded. */
-  private async decrypt(envelope: VaultEnvelope, key: CryptoKey): Promise<unknown> {
-    const data = await decryptEnvelope(envelope, key);
-    if (isLegacyData(data)) validateLegacyData(data, this.options.kind);
-    return data;
+  private requireUnlocked(): void {
+    if (!this.isUnlocked) throw new Error("Vault is locked");
   }
 
-  private requireKey(): VaultKey {
-    if (this.vaultKey === null) throw new Error("Vault is locked");
-    return this.vaultKey;
+  /**
+   * Seals a snapshot's JSON bytes (already validated by the core) and stores them. The bytes are
+   * handed to the worker: the array is empty afterwards.
+   */
+  async save(snapshot: Uint8Array<ArrayBuffer>): Promise<void> {
+    this.requireUnlocked();
+    await this.options.remote.save(snapshot);
   }
 
-  /** Seals the snapshot's JSON text or its UTF-8 bytes (already validated by the core) and stores it. */
-  async save(snapshot: string | Uint8Array<ArrayBuffer>): Promise<void> {
-    const vaultKey = this.requireKey();
-    const text = envelopeText(await sealText(snapshot, vaultKey, this.options.kind));
-    await writeVault(this.options.db, this.currentText, text, this.legacyText);
-    this.currentText = text;
-    this.legacyText = null;
-  }
-
-  /** The data another window saved, or null when nobody saved since this window did. */
-  async load(): Promise<unknown> {
-    const vaultKey = this.requireKey();
-    const { db, kind } = this.options;
-    const stored = await readVault(db);
-    if (stored === this.currentText) return null;
-    if (stored === null) throw new Error("The vault is no longer available");
-    const data = await this.decrypt(parseEnvelope(stored, kind), vaultKey.key);
-    this.currentText = stored;
-    this.legacyText = isLegacyData(data) ? stored : null;
-    return data;
+  /** Makes what another window saved the live store; false when nobody saved since this window did. */
+  async load(): Promise<boolean> {
+    this.requireUnlocked();
+    const bytes = await this.options.remote.load();
+    if (bytes === null) return false;
+    await this.options.remote.loaded(await this.makeLive(bytes));
+    return true;
   }
 
   access(): VaultAccess {
@@ -204,9 +188,9 @@ export class Vault {
 
   /** Keeps the vault's key beside it, so that the vault opens without a passphrase. */
   async turnProtectionOff(saveDrafts: () => Promise<void>): Promise<void> {
-    const vaultKey = this.requireKey();
+    this.requireUnlocked();
     await saveDrafts();
-    await writeDeviceAccess(this.options.db, this.currentText, vaultKey);
+    await this.options.remote.turnProtectionOff();
     this.protected = false;
   }
 
@@ -215,23 +199,12 @@ export class Vault {
    * caller locks every window afterwards.
    */
   async turnProtectionOn(passphrase: string, saveDrafts: () => Promise<void>): Promise<void> {
-    const { db, kind, cohort } = this.options;
+    const { cohort, remote } = this.options;
     try {
-      const vaultKey = this.requireKey();
+      this.requireUnlocked();
       await saveDrafts();
       await cohort?.flushPeers();
-      const expected = this.currentText;
-      if ((await readVault(db)) !== expected || expected === null) {
-        throw new Error("Another window changed this vault. Reopen it and try again.");
-      }
-      // The stored text was checked when it was written; it is sealed again as it is.
-      const plaintext = await decryptText(parseEnvelope(expected, kind), vaultKey.key);
-      const next = await newVaultKey(passphrase);
-      const text = envelopeText(await sealText(plaintext, next, kind));
-      await writeVault(db, expected, text, this.legacyText, null);
-      this.currentText = text;
-      this.vaultKey = next;
-      this.legacyText = null;
+      await remote.turnProtectionOn(passphrase);
       this.protected = true;
       cohort?.lockPeers();
     } catch (error) {

@@ -88,8 +88,8 @@ export async function sealSnapshot(
   return sealText(JSON.stringify(data), vaultKey, kind);
 }
 
-/** Decrypts an envelope that passed `parseEnvelope` into the JSON text of the stored data. */
-export async function decryptText(envelope: VaultEnvelope, key: CryptoKey): Promise<string> {
+/** Decrypts an envelope that passed `parseEnvelope` into the UTF-8 bytes of the stored data's JSON. */
+export async function decryptBytes(envelope: VaultEnvelope, key: CryptoKey): Promise<Uint8Array<ArrayBuffer>> {
   const plaintext = await crypto.subtle.decrypt(
     {
       name: "AES-GCM",
@@ -101,7 +101,12 @@ export async function decryptText(envelope: VaultEnvelope, key: CryptoKey): Prom
     new Uint8Array(base64ToBytes(envelope.ciphertext)),
   );
   if (plaintext.byteLength > MAX_PLAINTEXT_BYTES) throw new Error("Decrypted vault exceeds 64 MiB");
-  return new TextDecoder("utf-8", { fatal: true }).decode(plaintext);
+  return new Uint8Array(plaintext);
+}
+
+/** Decrypts an envelope that passed `parseEnvelope` into the JSON text of the stored data. */
+export async function decryptText(envelope: VaultEnvelope, key: CryptoKey): Promise<string> {
+  return new TextDecoder("utf-8", { fatal: true }).decode(await decryptBytes(envelope, key));
 }
 
 /**

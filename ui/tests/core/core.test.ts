@@ -26,10 +26,13 @@ describe("core wrapper", () => {
 describe("core session", () => {
   it("prepares a change with its snapshot, and accepts it", async () => {
     const core = await loadCore();
+    const bytesOf = (data: unknown) => new TextEncoder().encode(JSON.stringify(data));
     const baseline = unwrap(core.call<object>("baselineSnapshot"));
-    expect(unwrap(core.openSnapshotText(JSON.stringify(baseline), "journal")).records).toBe(9);
-    expect(isRefusal(core.openSnapshotText("{}", "journal"))).toBe(true);
-    unwrap(core.call("open", { kind: "journal" }));
+    expect(unwrap(core.openStored(bytesOf(baseline), "journal", true))).toMatchObject({ records: 9, legacy: false });
+    expect(unwrap(core.openStored(bytesOf({ version: 1, items: [] }), "journal", true))).toEqual({ legacy: true, opened: false });
+    expect(isRefusal(core.openStored(bytesOf({}), "journal", false))).toBe(true);
+    expect(isRefusal(core.openStored(new Uint8Array([0x7b, 0xff, 0x7d]), "journal", false))).toBe(true);
+    unwrap(core.openStored(null, "journal", true));
     const call = {
       op: "item.create",
       args: { id: "todo:w1", title: "Water", facets: { task: { status: "todo", done: null } } },
@@ -43,5 +46,25 @@ describe("core session", () => {
     expect(unwrap(core.call<{ title: string }>("record", { id: "todo:w1" })).title).toBe("Water");
     const refused = core.prepare({ op: "item.rename", args: { id: "todo:w1", title: " " } });
     expect(isRefusal(refused) && refused.error.message).toBe("Name can't be empty");
+  });
+
+  it("gives the live store's bytes for storing, and returns to what was stored when storing fails", async () => {
+    const core = await loadCore();
+    unwrap(core.openStored(null, "journal", true));
+    const create = (id: string) => {
+      const prepared = unwrap(core.prepare({ op: "item.create", args: { id, title: id, facets: { task: { status: "todo", done: null } } } }, { text: false }));
+      expect(prepared.committed).toBe(true);
+      expect(prepared.snapshotBytes()).toBeNull();
+      unwrap(core.call("accept"));
+    };
+    create("todo:s1");
+    const held = unwrap(core.hold());
+    expect(JSON.parse(new TextDecoder().decode(held)).recs.some((rec: { id: string }) => rec.id === "todo:s1")).toBe(true);
+    unwrap(core.call("stored"));
+    create("todo:s2");
+    unwrap(core.hold());
+    unwrap(core.call("restore"));
+    expect(core.call("record", { id: "todo:s1" })).not.toBeNull();
+    expect(core.call("record", { id: "todo:s2" })).toBeNull();
   });
 });

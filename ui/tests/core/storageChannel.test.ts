@@ -12,7 +12,9 @@ function backendWithActivity() {
     bodies: [["note:a", "Hello"]],
     activity: [entry("note:a", "1"), entry("note:b", "2"), entry("note:a", "3"), entry("note:a", "4")],
   };
-  const local = createLocalBackend({ core: new StandInCore(), kind: "journal", data: snapshot, save: async (text) => void saved.push(savedText(text)), loaded: () => {} });
+  const core = new StandInCore();
+  core.openStored(new TextEncoder().encode(JSON.stringify(snapshot)));
+  const local = createLocalBackend({ core, kind: "journal", save: async (bytes) => void saved.push(savedText(bytes)), loaded: () => {}, changed: () => {} });
   return { local, saved };
 }
 

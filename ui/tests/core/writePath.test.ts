@@ -29,7 +29,6 @@ function start(access?: VaultAccess) {
   local = createLocalBackend({
     core,
     kind: "journal",
-    data: StandInCore.baseline(),
     save: async (text) => {
       if (failNextSave) {
         failNextSave = false;
@@ -38,6 +37,7 @@ function start(access?: VaultAccess) {
       saved.push(savedText(text));
     },
     loaded: () => {},
+    changed: () => {},
     access,
   });
   registerBackend(local.backend);
@@ -97,7 +97,7 @@ describe("dispatch", () => {
     failNextSave = true;
     expect(await dispatch("test.set", { id: "note:a", value: "two" })).toBeNull();
     expect(local.snapshot()).toEqual(before);
-    expect(core.calls).toContain("discard");
+    expect(core.calls).toContain("restore");
     expect(texts().pop()).toEqual(["Save failed. Check free space and export a backup.", "error", ""]);
     expect(history.top()).not.toBeUndefined();
     const undoEntries = history.stackVersion.value;
@@ -130,9 +130,28 @@ describe("dispatch", () => {
     expect(texts()).toEqual([["Set one", "", ""]]);
   });
 
-  it("runs calls one after another in the order they were made", async () => {
-    await Promise.all(["a", "b", "c"].map((value) => dispatch("test.set", { id: "note:x", value }, { quiet: true })));
-    expect(saved.map((text) => JSON.parse(text).recs[0].value)).toEqual(["a", "b", "c"]);
+  const valuesOf = (text: string) => JSON.parse(text).recs.map((rec: { value: string }) => rec.value);
+  const setAll = (values: string[]) =>
+    Promise.all(values.map((value) => dispatch("test.set", { id: `note:${value}`, value }, { quiet: true })));
+
+  it("accepts calls made while a save is in flight at once, and stores them together by the next save, in order", async () => {
+    const results = await setAll(["a", "b", "c"]);
+    expect(results.every((result) => result !== null)).toBe(true);
+    expect(saved.map(valuesOf)).toEqual([["a"], ["a", "b", "c"]]);
+  });
+
+  it("fails the calls accepted during a failed save with it, and the live store returns to what was stored", async () => {
+    await setAll(["a"]);
+    const before = local.snapshot();
+    failNextSave = true;
+    expect(await setAll(["b", "c"])).toEqual([null, null]);
+    expect(local.snapshot()).toEqual(before);
+    expect(texts().map(([text]) => text)).toEqual([
+      "Save failed. Check free space and export a backup.",
+      "Save failed. Check free space and export a backup.",
+    ]);
+    await setAll(["d"]);
+    expect(valuesOf(saved[saved.length - 1])).toEqual(["a", "d"]);
   });
 
   it("is refused once the backend is closed, and for cross-device calls", async () => {
@@ -210,7 +229,8 @@ describe("access across windows", () => {
         steps.push("load");
         const found = pending;
         pending = null;
-        return found;
+        if (found) core.openStored(new TextEncoder().encode(JSON.stringify(found)));
+        return found !== null;
       },
       changed: () => steps.push("announce"),
     });
@@ -231,7 +251,8 @@ describe("preferences", () => {
       load: async () => {
         const found = newer;
         newer = null;
-        return found;
+        if (found) core.openStored(new TextEncoder().encode(JSON.stringify(found)));
+        return found !== null;
       },
       changed: () => {},
     };

@@ -16,12 +16,13 @@ let entryId = "";
 
 async function startWithEntry(): Promise<void> {
   const core = await loadCore();
+  unwrap(core.openStored(null, "journal", true));
   const local = createLocalBackend({
     core,
     kind: "journal",
-    data: unwrap(core.call("baselineSnapshot", {})),
     save: async () => {},
     loaded: () => {},
+    changed: () => {},
   });
   registerBackend(local.backend);
   setWriteContext({ core, history: new UndoHistory(), go: () => {}, currentPath: () => "/notes", deviceName: () => "desk" });

@@ -22,7 +22,7 @@ beforeEach(() => {
   defineBuildFeatures();
   core = new StandInCore();
   history = new UndoHistory();
-  const local = createLocalBackend({ core, kind: "journal", data: StandInCore.baseline(), save: async () => {}, loaded: () => {} });
+  const local = createLocalBackend({ core, kind: "journal", save: async () => {}, loaded: () => {}, changed: () => {} });
   registerBackend(local.backend);
   setWriteContext({ core, history, go: () => {}, currentPath: () => "/notes", deviceName: () => "desk" });
   root = document.createElement("div");

@@ -19,6 +19,10 @@ const OPS: Record<string, OpInfo> = {
 
 export class StandInCore implements CoreSession {
   live: StoreSnapshot = StandInCore.baseline();
+  /** What a failed save returns to, the store being saved, and the undo entries since. */
+  private restorePoint: StoreSnapshot = this.live;
+  private held: { snapshot: StoreSnapshot; accepted: number } | null = null;
+  private acceptedSince: string[] = [];
   private pending: { snapshot: StoreSnapshot; result: OpResult } | null = null;
   private readonly journal = new Map<string, OpResult>();
   private tokens = 0;
@@ -37,9 +41,26 @@ export class StandInCore implements CoreSession {
     const args = options as Record<string, unknown>;
     this.calls.push(method);
     switch (method) {
-      case "open":
-        this.live = structuredClone(args.snapshot as StoreSnapshot);
-        return { ok: true };
+      case "storeInfo":
+        return { activity: (this.live.activity as unknown[]).length, meta: this.live.meta, prefs: this.live.prefs };
+      case "setPrefs":
+        this.live = { ...this.live, prefs: structuredClone(args.prefs as Record<string, unknown>) };
+        return {};
+      case "setMeta":
+        this.live = { ...this.live, meta: { ...this.live.meta, ...(args.fields as Record<string, unknown>) } };
+        return {};
+      case "stored":
+        if (!this.held) return { error: { code: "invalid", message: "Nothing is held for storing" } };
+        this.restorePoint = this.held.snapshot;
+        this.acceptedSince = this.acceptedSince.slice(this.held.accepted);
+        this.held = null;
+        return {};
+      case "restore":
+        this.live = this.restorePoint;
+        this.acceptedSince.forEach((txId) => this.journal.delete(txId));
+        this.acceptedSince = [];
+        this.held = null;
+        return {};
       case "snapshot":
         return structuredClone(this.live);
       case "validateSnapshot":
@@ -51,7 +72,10 @@ export class StandInCore implements CoreSession {
         return `${String(args.prefix)}:T${String(this.tokens).padStart(25, "0")}`;
       case "accept":
         if (this.pending) this.live = this.pending.snapshot;
-        if (this.pending?.result.undoable) this.journal.set(this.pending.result.txId, this.pending.result);
+        if (this.pending?.result.undoable) {
+          this.journal.set(this.pending.result.txId, this.pending.result);
+          this.acceptedSince.push(this.pending.result.txId);
+        }
         this.pending = null;
         return { ok: true };
       case "activityFor": {
@@ -68,6 +92,20 @@ export class StandInCore implements CoreSession {
       default:
         return { error: { code: "invalid", message: `Unknown method ${method}` } };
     }
+  }
+
+  openStored(bytes: Uint8Array | null): unknown {
+    this.calls.push("open");
+    this.live = bytes === null ? StandInCore.baseline() : (JSON.parse(new TextDecoder().decode(bytes)) as StoreSnapshot);
+    this.restorePoint = this.live;
+    this.acceptedSince = [];
+    return { legacy: false };
+  }
+
+  hold(): Uint8Array<ArrayBuffer> {
+    this.calls.push("hold");
+    this.held = { snapshot: this.live, accepted: this.acceptedSince.length };
+    return new TextEncoder().encode(JSON.stringify(this.live));
   }
 
   prepare(call: OpCall): unknown {
@@ -107,16 +145,15 @@ export class StandInCore implements CoreSession {
     const result: OpResult = { txId: call.opId, op: call.op, changes, undoable, toast };
     if (changes.length === 0) {
       this.pending = { snapshot: this.live, result };
-      return { result, snapshotBytes: () => null };
+      return { result, committed: false };
     }
     next.meta = { ...next.meta, rev: Number(next.meta.rev) + 1, writes: Number(next.meta.writes) + 1 };
     this.pending = { snapshot: next, result };
-    const bytes = new TextEncoder().encode(JSON.stringify(next));
-    return { result, snapshotBytes: () => bytes.slice() };
+    return { result, committed: true };
   }
 }
 
-/** A saved snapshot as text, whether the backend handed over text or UTF-8 bytes. */
-export function savedText(snapshot: string | Uint8Array): string {
-  return typeof snapshot === "string" ? snapshot : new TextDecoder().decode(snapshot);
+/** A saved snapshot's JSON text. */
+export function savedText(snapshot: Uint8Array): string {
+  return new TextDecoder().decode(snapshot);
 }

@@ -43,6 +43,28 @@ describe("parseEnvelope", () => {
     expect(() => parseEnvelope(text, "journal")).toThrow(message);
   });
 
+  const stored = envelopeText(valid);
+  const withCiphertextStart = (start: string) => stored.replace(',"ciphertext":"', `,"ciphertext":"${start}`);
+
+  it("writes exactly what JSON.stringify writes", () => {
+    expect(stored).toBe(JSON.stringify(valid));
+  });
+
+  // Stored texts are read without parsing the ciphertext as JSON; every other form of the same
+  // value, and every malformed text, must come out as the JSON parse says.
+  it.each([
+    ["pretty-printed", JSON.stringify(valid, null, 2), valid],
+    ["escaped characters in the ciphertext", withCiphertextStart("\\u0041\\u0041\\u0041\\u0041"), { ...valid, ciphertext: `AAAA${valid.ciphertext}` }],
+    ["the ciphertext's member name inside another member", textWith({ app: ',"ciphertext":"' }), "Unsupported backup for this app"],
+    ["a quote in the ciphertext", withCiphertextStart('A"'), SyntaxError],
+    ["a raw control character in the ciphertext", withCiphertextStart("\u0001"), SyntaxError],
+    ["text after the envelope", `${stored}x`, SyntaxError],
+  ])("reads a text with %s as JSON would", (_name, text, expected) => {
+    if (expected === SyntaxError) expect(() => parseEnvelope(text, "journal")).toThrow(SyntaxError);
+    else if (typeof expected === "string") expect(() => parseEnvelope(text, "journal")).toThrow(expected);
+    else expect(parseEnvelope(text, "journal")).toEqual(expected);
+  });
+
   it("reports a syntax error with the parser's own message", () => {
     expect(() => parseEnvelope("{", "journal")).toThrow(SyntaxError);
   });

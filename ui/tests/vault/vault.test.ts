@@ -1,28 +1,43 @@
 import { IDBFactory } from "fake-indexeddb";
 import "fake-indexeddb/auto";
+import { MessageChannel } from "node:worker_threads";
 import { beforeEach, describe, expect, it } from "vitest";
-import { Vault, UNLOCK_FAILED } from "../../src/vault/vault";
+import { Vault, UNLOCK_FAILED, type LiveStore } from "../../src/vault/vault";
+import { connectVault, serveVault, type MessageEnd } from "../../src/vault/vaultPort";
+import { VaultStore } from "../../src/vault/vaultStore";
 import { openVaultDatabase, readDeviceAccess, readVault, writeVault } from "../../src/vault/vaultDatabase";
 import { envelopeText } from "../../src/vault/envelope";
 import { newVaultKey, sealText } from "../../src/vault/vaultCrypto";
-import type { SnapshotRules } from "../../src/core/storeSnapshot";
 
 const PASSPHRASE = "a quiet morning by the lake";
+const BASELINE = { version: 2, meta: { rev: 0 }, prefs: {} };
 
-// Stands in for the core's snapshot rules.
-const rules: SnapshotRules = {
-  validateSnapshot(data) {
-    if ((data as { version?: unknown }).version !== 2) throw new Error("Invalid Vossa vault");
-  },
-  baselineSnapshot: () => ({ version: 2, meta: { rev: 0 }, prefs: {} }),
-};
+const bytesOf = (data: unknown) => new TextEncoder().encode(JSON.stringify(data));
+const snapshotBytes = (rev: number) => bytesOf({ version: 2, meta: { rev }, prefs: {} });
 
-const snapshotText = (rev: number) => JSON.stringify({ version: 2, meta: { rev }, prefs: {} });
+/** Stands in for the core's live store of one window: it keeps the data it was given to open. */
+class WindowStore implements LiveStore {
+  live: unknown = null;
+  openStored(bytes: Uint8Array | null, legacyChecked: boolean) {
+    const data: unknown = bytes === null ? BASELINE : JSON.parse(new TextDecoder().decode(bytes));
+    const legacy = (data as { version?: unknown }).version !== 2;
+    if (legacy && !legacyChecked) return { legacy, opened: false };
+    this.live = data;
+    return { legacy, opened: true };
+  }
+  baselineBytes = () => bytesOf(BASELINE);
+}
 
 let db: IDBDatabase;
 
-async function newWindow(): Promise<Vault> {
-  return new Vault({ db: await openVaultDatabase("journal"), kind: "journal", rules });
+/** A window: its vault talks to a store of its own through a message channel, as to the worker. */
+async function newWindow(): Promise<Vault & { store: WindowStore }> {
+  const { port1, port2 } = new MessageChannel();
+  serveVault(port2 as unknown as MessageEnd, async (kind) => new VaultStore(await openVaultDatabase(kind), kind));
+  const page = Object.assign(port1 as unknown as MessageEnd, { onerror: null });
+  const store = new WindowStore();
+  const vault = new Vault({ remote: await connectVault(page, "journal"), kind: "journal", live: store });
+  return Object.assign(vault, { store });
 }
 
 function readKey(key: string): Promise<unknown> {
@@ -40,7 +55,8 @@ beforeEach(async () => {
 describe("opening and creating", () => {
   it("creates an unprotected vault on first start and opens it again without a passphrase", async () => {
     const first = await newWindow();
-    expect(await first.openOrCreate(true, "", "")).toEqual({ data: rules.baselineSnapshot(), protected: false });
+    expect(await first.openOrCreate(true, "", "")).toEqual({ protected: false });
+    expect(first.store.live).toEqual(BASELINE);
     const stored = await readVault(db);
     expect((await readDeviceAccess(db))?.salt).toBe(JSON.parse(stored as string).salt);
     const again = await newWindow();
@@ -91,13 +107,14 @@ describe("saving", () => {
     await first.openOrCreate(true, "", "");
     const second = await newWindow();
     await second.openOrCreate(true, "", "");
-    await first.save(snapshotText(1));
+    await first.save(snapshotBytes(1));
     const saved = await readVault(db);
-    await expect(second.save(snapshotText(2))).rejects.toThrow("Another window changed this vault. Lock and unlock to reload it.");
+    await expect(second.save(snapshotBytes(2))).rejects.toThrow("Another window changed this vault. Lock and unlock to reload it.");
     expect(await readVault(db)).toBe(saved);
-    expect(await second.load()).toEqual(JSON.parse(snapshotText(1)));
-    expect(await second.load()).toBeNull();
-    await second.save(snapshotText(2));
+    expect(await second.load()).toBe(true);
+    expect(second.store.live).toEqual({ version: 2, meta: { rev: 1 }, prefs: {} });
+    expect(await second.load()).toBe(false);
+    await second.save(snapshotBytes(2));
     expect(await readVault(db)).not.toBe(saved);
   });
 
@@ -110,16 +127,16 @@ describe("saving", () => {
       throw new DOMException("The disk is full", "QuotaExceededError");
     };
     try {
-      await expect(vault.save(snapshotText(1))).rejects.toThrow("Save failed. Check free space and export a backup.");
+      await expect(vault.save(snapshotBytes(1))).rejects.toThrow("Save failed. Check free space and export a backup.");
     } finally {
       IDBObjectStore.prototype.put = put;
     }
     expect(await readVault(db)).toBe(before);
-    await vault.save(snapshotText(1));
+    await vault.save(snapshotBytes(1));
   });
 
   it("refuses to save while locked", async () => {
-    await expect((await newWindow()).save(snapshotText(1))).rejects.toThrow("Vault is locked");
+    await expect((await newWindow()).save(snapshotBytes(1))).rejects.toThrow("Vault is locked");
   });
 
   const legacyItem = { id: "1", done: false, title: "Milk", body: "", date: "", end: "", folder: "", updated: "2020-01-01T00:00:00.000Z" };
@@ -134,15 +151,26 @@ describe("saving", () => {
   it("keeps the first text of a legacy vault once, before its first save", async () => {
     const text = await storeLegacy([legacyItem]);
     const vault = await newWindow();
-    expect(await vault.openOrCreate(true, "", "")).toEqual({ data: { version: 1, items: [legacyItem] }, protected: false });
-    await vault.save(snapshotText(1));
-    await vault.save(snapshotText(2));
+    expect(await vault.openOrCreate(true, "", "")).toEqual({ protected: false });
+    expect(vault.store.live).toEqual({ version: 1, items: [legacyItem] });
+    await vault.save(snapshotBytes(1));
+    await vault.save(snapshotBytes(2));
     expect(await readKey("before-vossa-extraction")).toBe(text);
   });
 
-  it("refuses to open a legacy vault that fails its checks", async () => {
+  it("refuses to open a legacy vault that fails its checks, leaving the live store alone", async () => {
     await storeLegacy([legacyItem, legacyItem]);
-    await expect((await newWindow()).openOrCreate(true, "", "")).rejects.toThrow(UNLOCK_FAILED);
+    const vault = await newWindow();
+    await expect(vault.openOrCreate(true, "", "")).rejects.toThrow(UNLOCK_FAILED);
+    expect(vault.store.live).toBeNull();
+  });
+
+  it("hands the snapshot's bytes to the vault worker instead of copying them", async () => {
+    const vault = await newWindow();
+    await vault.openOrCreate(true, "", "");
+    const bytes = snapshotBytes(1);
+    await vault.save(bytes);
+    expect(bytes.byteLength).toBe(0);
   });
 });
 
@@ -166,7 +194,7 @@ describe("password protection", () => {
     await first.openOrCreate(true, "", "");
     const second = await newWindow();
     await second.openOrCreate(true, "", "");
-    await second.save(snapshotText(1));
+    await second.save(snapshotBytes(1));
     const saved = await readVault(db);
     await expect(first.turnProtectionOn("a brand new passphrase here", async () => {})).rejects.toThrow(
       "Another window changed this vault. Reopen it and try again.",
