@@ -144,3 +144,63 @@ export async function diskFull(page, full = true, once = false) {
     [full, once],
   );
 }
+
+/**
+ * The vault's envelope format, written out independently of the application: the additional data
+ * binds the header, PBKDF2-SHA256 derives the key. Runs in the page (Web Crypto), given as source.
+ */
+function envelopeCrypto() {
+  const toBase64 = (bytes) => btoa(Array.from(bytes, (byte) => String.fromCharCode(byte)).join(""));
+  const fromBase64 = (text) => Uint8Array.from(atob(text), (char) => char.charCodeAt(0));
+  const additionalData = (salt) => new TextEncoder().encode(`wenlo-kelda-vault:v1:journal:PBKDF2-SHA256:600000:${salt}`);
+  async function key(passphrase, salt) {
+    const material = await crypto.subtle.importKey("raw", new TextEncoder().encode(passphrase), "PBKDF2", false, ["deriveKey"]);
+    return crypto.subtle.deriveKey(
+      { name: "PBKDF2", hash: "SHA-256", salt: fromBase64(salt), iterations: 600000 },
+      material,
+      { name: "AES-GCM", length: 256 },
+      false,
+      ["encrypt", "decrypt"],
+    );
+  }
+  return {
+    async seal(plaintext, passphrase) {
+      const salt = toBase64(crypto.getRandomValues(new Uint8Array(16)));
+      const iv = crypto.getRandomValues(new Uint8Array(12));
+      const sealed = await crypto.subtle.encrypt(
+        { name: "AES-GCM", iv, additionalData: additionalData(salt) },
+        await key(passphrase, salt),
+        new TextEncoder().encode(plaintext),
+      );
+      const ciphertext = toBase64(new Uint8Array(sealed));
+      return JSON.stringify({ version: 1, app: "journal", kdf: "PBKDF2-SHA256", iterations: 600000, salt, iv: toBase64(iv), ciphertext });
+    },
+    async open(text, passphrase) {
+      const envelope = JSON.parse(text);
+      const plain = await crypto.subtle.decrypt(
+        { name: "AES-GCM", iv: fromBase64(envelope.iv), additionalData: additionalData(envelope.salt) },
+        await key(passphrase, envelope.salt),
+        fromBase64(envelope.ciphertext),
+      );
+      return new TextDecoder().decode(plain);
+    },
+  };
+}
+
+/** Gives the page `window.__envelope` (evaluated by the test driver, outside the content policy). */
+function withEnvelopeCrypto(page) {
+  return page.evaluate(`window.__envelope = (${envelopeCrypto.toString()})()`);
+}
+
+/** Seals `plaintext` (a snapshot's JSON) under `passphrase`, as a vault envelope text. */
+export async function sealWithPassphrase(page, plaintext, passphrase) {
+  await withEnvelopeCrypto(page);
+  return page.evaluate(([plain, secret]) => window.__envelope.seal(plain, secret), [plaintext, passphrase]);
+}
+
+/** The plaintext of the stored vault, opened with `passphrase`. */
+export async function openWithPassphrase(page, passphrase) {
+  const { current } = await storedVault(page);
+  await withEnvelopeCrypto(page);
+  return page.evaluate(([text, secret]) => window.__envelope.open(text, secret), [current, passphrase]);
+}

@@ -4,11 +4,13 @@
 //   - typical: about 1,500 records, 400 bodies and a small notebook (3-5 MB), beside it in
 //     <out>-typical.json.
 //   node core/bench/vault/generate.mjs <out.json>
+// (tests import `snapshotOf(SIZES.typical)` to build a vault in memory instead).
 import { existsSync, mkdirSync, writeFileSync } from "node:fs";
 import { dirname } from "node:path";
+import { pathToFileURL } from "node:url";
 
 // How many of each part a vault has.
-const SIZES = {
+export const SIZES = {
   limit: { folders: 190, notes: 5000, detailed: 2000, todos: 8000, events: 3000, people: 2000, orgs: 1000, projects: 500, places: 291, attachments: 480, history: 400, templates: 100, views: 100 },
   typical: { folders: 24, notes: 400, detailed: 160, todos: 560, events: 300, people: 120, orgs: 40, projects: 20, places: 10, attachments: 28, history: 40, templates: 10, views: 10 },
 };
@@ -23,7 +25,7 @@ const words = "garden river lamp morning coffee letter bridge window autumn viol
 const sentence = (i, n) => Array.from({ length: n }, (_, k) => words[(i * 7 + k * 3) % words.length]).join(" ");
 const times = (n, make) => Array.from({ length: n }, (_, i) => make(i));
 
-function snapshotOf(size) {
+export function snapshotOf(size) {
   const recs = [];
   const bodies = [];
   // The baseline's folders, owner and settings come first, as a real vault has them.
@@ -106,6 +108,9 @@ function write(path, name) {
   console.log(`${name} vault: ${snapshot.recs.length} records, ${snapshot.bodies.length} bodies, ${(text.length / 1e6).toFixed(1)} MB of JSON in ${path}`);
 }
 
-const out = process.argv[2] ?? "build/bench/vault.json";
-write(out, "limit");
-write(out.replace(/(\.json)?$/, "-typical.json"), "typical");
+// Run as a program it writes the files; tests import `snapshotOf` to build a vault in memory.
+if (process.argv[1] && import.meta.url === pathToFileURL(process.argv[1]).href) {
+  const out = process.argv[2] ?? "build/bench/vault.json";
+  write(out, "limit");
+  write(out.replace(/(\.json)?$/, "-typical.json"), "typical");
+}

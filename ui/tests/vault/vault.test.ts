@@ -6,8 +6,8 @@ import { Vault, UNLOCK_FAILED, type LiveStore } from "../../src/vault/vault";
 import { connectVault, serveVault, type MessageEnd } from "../../src/vault/vaultPort";
 import { VaultStore } from "../../src/vault/vaultStore";
 import { openVaultDatabase, readDeviceAccess, readVault, writeVault } from "../../src/vault/vaultDatabase";
-import { envelopeText } from "../../src/vault/envelope";
-import { newVaultKey, sealText } from "../../src/vault/vaultCrypto";
+import { envelopeText, parseEnvelope } from "../../src/vault/envelope";
+import { deriveVaultKey, newVaultKey, openEnvelope, sealText } from "../../src/vault/vaultCrypto";
 
 const PASSPHRASE = "a quiet morning by the lake";
 const BASELINE = { version: 2, meta: { rev: 0 }, prefs: {} };
@@ -163,6 +163,19 @@ describe("saving", () => {
     const vault = await newWindow();
     await expect(vault.openOrCreate(true, "", "")).rejects.toThrow(UNLOCK_FAILED);
     expect(vault.store.live).toBeNull();
+  });
+
+  it("stores the seven-member envelope that parseEnvelope and openEnvelope accept", async () => {
+    const vault = await newWindow();
+    await vault.openOrCreate(false, PASSPHRASE, PASSPHRASE);
+    await vault.save(snapshotBytes(3));
+    const stored = (await readVault(db)) as string;
+    const envelope = parseEnvelope(stored, "journal");
+    expect(Object.keys(JSON.parse(stored))).toEqual(["version", "app", "kdf", "iterations", "salt", "iv", "ciphertext"]);
+    expect(stored).toBe(JSON.stringify(envelope));
+    const rules = { validateSnapshot() {}, baselineSnapshot: () => BASELINE };
+    const key = await deriveVaultKey(PASSPHRASE, envelope.salt);
+    expect(await openEnvelope(envelope, key, rules)).toEqual({ version: 2, meta: { rev: 3 }, prefs: {} });
   });
 
   it("hands the snapshot's bytes to the vault worker instead of copying them", async () => {
