@@ -2,6 +2,7 @@
 // generated vault's people, projects and places, inline Markdown of a 1 MB note, and the link
 // index of the generated vault. scripts/bench.sh runs it; core/bench/text_baselines.mjs compares
 // the same phrases and note with chrono-node and markdown-it.
+#include "api/entry_point.hpp"
 #include "api/session.hpp"
 #include "store/json.hpp"
 #include "store/store_state.hpp"
@@ -108,6 +109,17 @@ void BM_InlineMegabyteNote(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(note.size()));
 }
 
+// The same note through the entry point, as the web content asks for it: the arguments' JSON
+// read, the note parsed and the nodes written as JSON text.
+void BM_InlineMegabyteNoteEntryPoint(benchmark::State& state) {
+    const std::string args = json::serialize(json::object{{"text", megabyteNote()}});
+    api::Session session;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(api::call(session, "inlineTokens", args));
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(args.size()));
+}
+
 // The first index of a vault: every record's text scanned.
 void BM_LinkIndexFirstBuild(benchmark::State& state) {
     const std::optional<store::StatePtr> vault = generatedVault();
@@ -150,5 +162,6 @@ void BM_LinkIndexAfterAnEdit(benchmark::State& state) {
 BENCHMARK(BM_QuickAddEnglish)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QuickAddSlovenian)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InlineMegabyteNote)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InlineMegabyteNoteEntryPoint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinkIndexFirstBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinkIndexAfterAnEdit)->Unit(benchmark::kMillisecond);

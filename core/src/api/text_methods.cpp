@@ -72,57 +72,82 @@ std::size_t offsetArg(const json::object& object, std::string_view name, std::st
     return *offset;
 }
 
-json::value inlineNodesJson(const std::vector<text::InlineNode>& nodes);
+// Inline nodes are written as JSON text directly: a long note has tens of thousands of them, and
+// building them as JSON values first took longer than reading the note.
+void writeInlineNodes(std::string& out, const std::vector<text::InlineNode>& nodes);
 
-json::object inlineNodeJson(const text::InlineNode& node) {
+void writeInlineNode(std::string& out, const text::InlineNode& node) {
     using text::InlineKind;
-    json::object out{{"t", text::inlineKindName(node.kind)}};
+    const auto member = [&out](std::string_view key) {
+        out += ",\"";
+        out += key;
+        out += "\":";
+    };
+    const auto textMember = [&](std::string_view key, std::string_view value) {
+        member(key);
+        store::appendJsonString(out, value);
+    };
+    out += "{\"t\":";
+    store::appendJsonString(out, text::inlineKindName(node.kind));
     switch (node.kind) {
     case InlineKind::Text:
     case InlineKind::Code:
-        out["v"] = node.value;
+        textMember("v", node.value);
         break;
     case InlineKind::Break:
         break;
     case InlineKind::Link:
-        out["href"] = node.href;
-        out["external"] = node.external;
-        out["c"] = inlineNodesJson(node.children);
+        textMember("href", node.href);
+        member("external");
+        out += node.external ? "true" : "false";
+        member("c");
+        writeInlineNodes(out, node.children);
         break;
     case InlineKind::Wikilink:
-        out["target"] = node.target;
+        textMember("target", node.target);
         if (node.label) {
-            out["label"] = *node.label;
+            textMember("label", *node.label);
         }
-        out["key"] = node.key;
+        textMember("key", node.key);
         break;
     case InlineKind::Mention:
-        out["handle"] = node.name;
-        out["key"] = node.key;
+        textMember("handle", node.name);
+        textMember("key", node.key);
         break;
     case InlineKind::Tag:
-        out["tag"] = node.name;
-        out["key"] = node.key;
+        textMember("tag", node.name);
+        textMember("key", node.key);
         break;
     case InlineKind::Invoice:
-        out["no"] = node.number;
-        out["year"] = node.year;
-        out["raw"] = node.raw;
-        out["key"] = node.key;
+        member("no");
+        out += std::to_string(node.number);
+        member("year");
+        out += std::to_string(node.year);
+        textMember("raw", node.raw);
+        textMember("key", node.key);
         break;
     default:
-        out["c"] = inlineNodesJson(node.children);
+        member("c");
+        writeInlineNodes(out, node.children);
     }
-    return out;
+    out += '}';
 }
 
-json::value inlineNodesJson(const std::vector<text::InlineNode>& nodes) {
-    json::array out;
-    out.reserve(nodes.size());
-    for (const text::InlineNode& node : nodes) {
-        out.push_back(inlineNodeJson(node));
+void writeInlineNodes(std::string& out, const std::vector<text::InlineNode>& nodes) {
+    out += '[';
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (i > 0) {
+            out += ',';
+        }
+        writeInlineNode(out, nodes[i]);
     }
-    return out;
+    out += ']';
+}
+
+RawJson inlineNodesJson(const std::vector<text::InlineNode>& nodes) {
+    RawJson json;
+    writeInlineNodes(json.text, nodes);
+    return json;
 }
 
 json::value referencesJson(std::string_view source,
@@ -326,7 +351,7 @@ void registerDateParsing(MethodTable& table) {
 
 void registerInline(MethodTable& table) {
     table.add("inlineTokens", "{text} -> inline nodes [{t, v | c | href | target | …}]",
-              [](Session&, const Args& args) -> json::value {
+              [](Session&, const Args& args) -> Answer {
                   return inlineNodesJson(text::parseInline(textArg(args, "text")));
               });
     table.add("inlinePlainText", "{text} -> the words of the inline text without markup",

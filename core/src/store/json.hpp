@@ -16,6 +16,8 @@ namespace json = boost::json;
 std::optional<json::value> parseJson(std::string_view text);
 // The compact JSON text of a value.
 std::string toJson(const json::value& value);
+// Appends text as a JSON string (quoted and escaped as the serialiser does).
+void appendJsonString(std::string& out, std::string_view text);
 
 // The member of an object, or nullptr when missing.
 const json::value* member(const json::object& object, std::string_view key);

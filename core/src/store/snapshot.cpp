@@ -29,20 +29,6 @@ PiecePtr makePiece(json::value value) { return std::make_shared<const Piece>(std
 
 namespace {
 
-// Record ids need no escaping but quotes, backslashes and control characters.
-void appendJsonString(std::string& out, std::string_view text) {
-    bool plain = std::all_of(text.begin(), text.end(), [](char c) {
-        return c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20;
-    });
-    if (plain) {
-        out += '"';
-        out += text;
-        out += '"';
-    } else {
-        out += json::serialize(json::value(json::string_view(text.data(), text.size())));
-    }
-}
-
 bool isNumber(const json::value* value, double expected) {
     auto number = value ? numberOf(*value) : std::nullopt;
     return number && *number == expected;
@@ -171,7 +157,23 @@ std::string snapshotText(const Snapshot& snapshot) {
 }
 
 void writeSnapshotText(const Snapshot& snapshot, std::string& out) {
-    std::size_t size = 256;
+    // The small members are made first, so that the reservation below holds the whole text: a
+    // text that outgrew it would be copied into a buffer twice its size.
+    std::string settings = ",\"meta\":" + json::serialize(snapshot.meta) + ",\"prefs\":" +
+                           json::serialize(snapshot.prefs);
+    std::string extra;
+    for (const auto& [key, value] : snapshot.extra) {
+        extra += ',';
+        extra += json::serialize(json::value(key));
+        extra += ':';
+        extra += json::serialize(value);
+    }
+    std::size_t size = 64 + settings.size() + extra.size();
+    // The notebook's text before the many small pieces: made first, the one large piece can take
+    // the room that the opened vault's text left free instead of growing the heap.
+    if (snapshot.notebook) {
+        size += snapshot.notebook->json().size() + 12;
+    }
     for (const auto& rec : snapshot.recs) {
         size += rec->json().size() + 1;
     }
@@ -181,11 +183,13 @@ void writeSnapshotText(const Snapshot& snapshot, std::string& out) {
     for (const auto& entry : snapshot.activity) {
         size += entry->json().size() + 1;
     }
-    if (snapshot.notebook) {
-        size += snapshot.notebook->json().size();
-    }
     out.clear();
-    out.reserve(size);
+    if (out.capacity() < size) {
+        // Let go of the old buffer before taking a larger one, with room for the next few
+        // commits to grow the text, so that a session reuses one buffer.
+        std::string().swap(out);
+        out.reserve(size + size / 32);
+    }
     out += "{\"version\":2,\"recs\":[";
     for (std::size_t i = 0; i < snapshot.recs.size(); ++i) {
         out += i ? "," : "";
@@ -204,20 +208,13 @@ void writeSnapshotText(const Snapshot& snapshot, std::string& out) {
         out += i ? "," : "";
         out += snapshot.activity[i]->json();
     }
-    out += "],\"meta\":";
-    out += json::serialize(snapshot.meta);
-    out += ",\"prefs\":";
-    out += json::serialize(snapshot.prefs);
+    out += ']';
+    out += settings;
     if (snapshot.notebook) {
         out += ",\"notebook\":";
         out += snapshot.notebook->json();
     }
-    for (const auto& [key, value] : snapshot.extra) {
-        out += ',';
-        out += json::serialize(json::value(key));
-        out += ':';
-        out += json::serialize(value);
-    }
+    out += extra;
     out += '}';
 }
 
