@@ -80,6 +80,29 @@ TEST(Commit, AttachmentsBelongToTheirNote) {
               "Note not found");
 }
 
+TEST(Commit, AttachmentDataIsBase64OfItsSize) {
+    api::Session session = testing::openBaseline();
+    applied(session, "item.create",
+            json::object{{"id", "note:p1"}, {"title", "P"},
+                         {"facets", json::object{{"body", json::object{{"folder", "folder:notes-inbox"}}}}}});
+    const struct {
+        const char* data;
+        int size;
+        bool valid;
+    } cases[] = {
+        {"YWJj", 3, true},  {"YWI=", 2, true},   {"YQ==", 1, true},  {"YWI", 2, false},
+        {"Y===", 1, false}, {"YW=j", 3, false},  {"YW!j", 3, false}, {"YWJj", 2, false},
+    };
+    for (const auto& c : cases) {
+        json::object asset{{"id", "a1"}, {"note", "note:p1"}, {"name", "x.bin"},
+                           {"mime", "application/octet-stream"}, {"added", "2026-10-20T10:00:00"},
+                           {"size", c.size}, {"data", c.data}};
+        json::object outcome =
+            submit(session, "kelda.asset.put", json::object{{"id", "note:p1"}, {"asset", asset}});
+        EXPECT_EQ(outcome.at("status") == "applied", c.valid) << c.data << " " << c.size;
+    }
+}
+
 TEST(Commit, PrepareDiscardAndAccept) {
     api::Session session = testing::openBaseline();
     json::object call{{"op", "item.create"},

@@ -6,6 +6,7 @@
 #include "text/utf8.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 
@@ -71,20 +72,31 @@ bool isMime(std::string_view text) {
 }
 
 // Number of bytes that a Base64 text decodes to, or -1 when it is not Base64.
+// Base64's 64 symbols as a table (1 for a symbol): attachments are tens of megabytes of them.
+constexpr std::array<unsigned char, 256> kBase64Symbols = [] {
+    std::array<unsigned char, 256> symbols{};
+    for (unsigned char c : std::string_view(
+             "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")) {
+        symbols[c] = 1;
+    }
+    return symbols;
+}();
+
 long long base64Size(std::string_view text) {
     if (text.size() % 4 != 0) {
         return -1;
     }
     std::size_t padding = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        bool symbol = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                      c == '+' || c == '/';
-        if (c == '=' && i + 2 >= text.size()) {
-            ++padding;
-        } else if (!symbol || padding) {
-            return -1;
-        }
+    while (padding < 2 && padding < text.size() && text[text.size() - 1 - padding] == '=') {
+        ++padding;
+    }
+    // Without a branch per character: valid data is the rule, and is read to its end anyway.
+    unsigned char valid = 1;
+    for (std::size_t i = 0; i + padding < text.size(); ++i) {
+        valid &= kBase64Symbols[static_cast<unsigned char>(text[i])];
+    }
+    if (!valid) {
+        return -1;
     }
     return (long long)(text.size() / 4 * 3) - (long long)padding;
 }
