@@ -1,16 +1,23 @@
 // The core as WebAssembly under node at the vault's limits (build/bench/vault.json), beside the
-// plain JavaScript way (JSON.parse / JSON.stringify of the whole snapshot) as the ratio to beat.
-//   open: the text into the module, parse + validate + build the state
+// native core on the same vault (build/native/core/bench_core_bench) and the plain JavaScript way
+// (JSON.parse / JSON.stringify of the whole snapshot).
+//   open: the decrypted bytes into the module as the wrapper hands them over (ui/src/core/core.ts,
+//   openStored), then parse + validate + build the state; each run in a fresh module, as a page
+//   opens its vault once
 //   rename / details: prepare (execute + commit + the new snapshot text in the module's memory),
 //   then the text handed to JavaScript (decoded), then accept
-import { readFileSync } from "node:fs";
+//   peak heap: the module's memory after the open and the edits (it never shrinks)
+import { spawnSync } from "node:child_process";
+import { existsSync, readFileSync } from "node:fs";
 import { performance } from "node:perf_hooks";
 import createWenloCore from "../../ui/src/core/generated/wenlo-core.mjs";
 import { wasmBase64 } from "../../ui/src/core/generated/wenlo-core-wasm.mjs";
 
 const vaultPath = process.env.WENLO_BENCH_VAULT ?? "build/bench/vault.json";
-const text = readFileSync(vaultPath, "utf8");
+const bytes = readFileSync(vaultPath);
+const text = bytes.toString("utf8");
 const runs = 10;
+const openRuns = 3;
 
 function time(fn) {
   const start = performance.now();
@@ -30,29 +37,42 @@ const [parseMs, parsed] = time(() => JSON.parse(text));
 const [stringifyMs] = time(() => JSON.stringify(parsed));
 sampleRss();
 
-const module = await createWenloCore({ wasmBinary: Buffer.from(wasmBase64, "base64") });
+const wasmBinary = Buffer.from(wasmBase64, "base64");
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 
-function callText(method, argsText) {
-  const methodBytes = encoder.encode(method + "\0");
-  const argsBytes = encoder.encode(argsText);
-  const m = module._malloc(methodBytes.length);
-  const a = module._malloc(argsBytes.length + 1);
-  module.HEAPU8.set(methodBytes, m);
-  module.HEAPU8.set(argsBytes, a);
-  module.HEAPU8[a + argsBytes.length] = 0;
-  const result = module._wenlo_call(m, a);
-  const answer = decoder.decode(module.HEAPU8.subarray(result, result + module._wenlo_result_size()));
-  module._free(m);
-  module._free(a);
-  sampleRss();
-  const value = JSON.parse(answer);
-  if (value && value.error) throw new Error(`${method}: ${value.error.message}`);
-  return value;
+// The entry point as the wrapper calls it: UTF-8 in (zero-terminated), the answer's text out.
+function entryPoint(module) {
+  const copyIn = (data) => {
+    const pointer = module._malloc(data.length + 1);
+    module.HEAPU8.set(data, pointer);
+    module.HEAPU8[pointer + data.length] = 0;
+    return pointer;
+  };
+  return (method, args) => {
+    const m = copyIn(encoder.encode(method));
+    const a = copyIn(typeof args === "string" ? encoder.encode(args) : args);
+    const result = module._wenlo_call(m, a);
+    const answer = decoder.decode(module.HEAPU8.subarray(result, result + module._wenlo_result_size()));
+    module._free(m);
+    module._free(a);
+    sampleRss();
+    const value = JSON.parse(answer);
+    if (value && value.error) throw new Error(`${method}: ${value.error.message}`);
+    return value;
+  };
 }
 
-const [openMs] = time(() => callText("open", `{"snapshot":${text}}`));
+const openArgs = Buffer.concat([Buffer.from('{"kind":"journal","snapshot":'), bytes, Buffer.from("}")]);
+const opens = [];
+let module;
+let callText;
+for (let i = 0; i < openRuns; i += 1) {
+  module = await createWenloCore({ wasmBinary });
+  callText = entryPoint(module);
+  opens.push(time(() => callText("open", openArgs))[0]);
+}
+const openMs = median(opens);
 
 function edit(call) {
   const [coreMs] = time(() => callText("prepare", JSON.stringify({ call, inlineText: false })));
@@ -75,9 +95,22 @@ for (let i = 0; i < runs; i += 1) {
   detailEdits.push(edit({ op: "product.record.details", args: { id: "note:00007", base, details } }));
   base = JSON.stringify(details);
 }
+const heapBytes = module.HEAPU8.length;
+
+// The native core's open of the same vault, when it is built.
+function nativeOpenMs() {
+  const program = "build/native/core/bench_core_bench";
+  if (!existsSync(program)) return undefined;
+  const run = spawnSync(program, ["--benchmark_filter=BM_Open", "--benchmark_format=json"], {
+    encoding: "utf8",
+    env: { ...process.env, WENLO_BENCH_VAULT: vaultPath },
+  });
+  if (run.status !== 0) return undefined;
+  return JSON.parse(run.stdout).benchmarks.find((b) => b.name.startsWith("BM_Open")).real_time;
+}
 
 const row = (name, ms) => console.log(`${name.padEnd(52)} ${ms.toFixed(1).padStart(8)} ms`);
-console.log(`vault ${vaultPath}: ${(text.length / 1e6).toFixed(1)} MB of JSON; medians of ${runs} edits`);
+console.log(`vault ${vaultPath}: ${(bytes.length / 1e6).toFixed(1)} MB of JSON; medians of ${openRuns} opens and ${runs} edits`);
 row("JavaScript JSON.parse of the whole snapshot", parseMs);
 row("JavaScript JSON.stringify of the whole snapshot", stringifyMs);
 row("wasm open (copy in + parse + validate + state)", openMs);
@@ -86,4 +119,11 @@ for (const [name, samples] of [["item.rename", renames], ["product.record.detail
   row(`wasm submit ${name}: + text decoded into JavaScript`, median(samples.map((s) => s.coreMs + s.decodeMs)));
 }
 console.log(`ratio to beat: one edit in JavaScript re-serialises the whole store (${stringifyMs.toFixed(1)} ms)`);
-console.log(`peak memory: rss ${(peakRss / 2 ** 20).toFixed(0)} MiB, wasm heap ${(module.HEAPU8.length / 2 ** 20).toFixed(0)} MiB`);
+console.log(`peak memory: rss ${(peakRss / 2 ** 20).toFixed(0)} MiB, wasm heap ${(heapBytes / 2 ** 20).toFixed(0)} MiB`);
+
+const native = nativeOpenMs();
+console.log(native === undefined
+  ? `open: wasm ${openMs.toFixed(0)} ms, native not built (make native) (target ≤ 2× native)`
+  : `open: wasm ${openMs.toFixed(0)} ms, native ${native.toFixed(0)} ms (${(openMs / native).toFixed(1)}×, target ≤ 2×)`);
+console.log(`peak wasm heap: ${(heapBytes / 2 ** 20).toFixed(0)} MiB for ${(bytes.length / 2 ** 20).toFixed(0)} MiB of snapshot JSON ` +
+  `(${(heapBytes / bytes.length).toFixed(1)}×, target ≤ 3×)`);

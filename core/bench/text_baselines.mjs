@@ -50,6 +50,7 @@ function nativeFigures() {
   return {
     perPhrase: 1 / named("BM_QuickAddEnglish").items_per_second,
     perNote: named("BM_InlineMegabyteNote").real_time / 1e3,
+    perNoteEntryPoint: named("BM_InlineMegabyteNoteEntryPoint").real_time / 1e3,
   };
 }
 
@@ -68,15 +69,18 @@ async function webAssemblyFigures() {
     module.HEAPU8[pointer + bytes.length] = 0;
     return pointer;
   };
-  const call = (method, args) => {
+  // As the wrapper calls it (ui/src/core/core.ts): JSON text in, the answer's text out and
+  // parsed; `answerText` stops before the parse, to tell the two apart.
+  const answerText = (method, args) => {
     const methodPointer = copyIn(method);
     const argsPointer = copyIn(JSON.stringify(args));
     const result = module._wenlo_call(methodPointer, argsPointer);
     const text = decoder.decode(module.HEAPU8.subarray(result, result + module._wenlo_result_size()));
     module._free(methodPointer);
     module._free(argsPointer);
-    return JSON.parse(text);
+    return text;
   };
+  const call = (method, args) => JSON.parse(answerText(method, args));
   call("open", { kind: "journal" });
   if (call("parseQuick", { text: phrases[0], today: "2026-03-04" }).error) return undefined;
   return {
@@ -84,6 +88,7 @@ async function webAssemblyFigures() {
       for (const text of phrases) call("parseQuick", { text, today: "2026-03-04" });
     }) / phrases.length,
     perNote: secondsPer(() => call("inlineTokens", { text: note })),
+    perNoteText: secondsPer(() => answerText("inlineTokens", { text: note })),
   };
 }
 
@@ -109,4 +114,16 @@ if (web) {
   console.log(`  core (WebAssembly, with JSON)  ${milli(web.perNote)} per note: ${ratio(markdownItPerNote, web.perNote)}`);
 } else {
   console.log("  core (WebAssembly): not built or without these methods (make wasm)");
+}
+if (web) {
+  console.log(`quick add: wasm ${micro(web.perPhrase)} per phrase through the entry point, chrono-node ${micro(chronoPerPhrase)} ` +
+    `(${(chronoPerPhrase / web.perPhrase).toFixed(1)}× faster, target ≥ 3×)`);
+}
+if (web && native) {
+  const parse = web.perNote - web.perNoteText;
+  console.log(`inline tokens of the 1 MB note: wasm ${milli(web.perNote)} through the entry point ` +
+    `(${milli(web.perNoteText)} to the answer's text, ${milli(parse)} JSON.parse of it), ` +
+    `native ${milli(native.perNoteEntryPoint)} through the entry point, ${milli(native.perNote)} the parser alone ` +
+    `(${(web.perNote / native.perNoteEntryPoint).toFixed(1)}× the native entry point, ` +
+    `${(web.perNote / native.perNote).toFixed(1)}× the parser alone, target ≤ 2×)`);
 }
