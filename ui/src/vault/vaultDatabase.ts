@@ -64,17 +64,27 @@ export function readDeviceAccess(db: IDBDatabase): Promise<DeviceAccess | null> 
 
 /**
  * Runs `write` in one read-write transaction after checking that `current` is still `expected`.
- * A mismatch aborts with `changedMessage`; any other abort with `failedMessage`.
+ * A mismatch aborts with `changedMessage`; any other abort with `failedMessage`. The value to
+ * write may still be in the making (`ready`, such as a snapshot being sealed): the transaction
+ * reads and compares meanwhile, and is kept open with small reads until the value is there, so
+ * that reading, comparing and writing stay one transaction. A value that fails aborts it with
+ * that value's own error.
  */
-function swap(
+function swap<T>(
   db: IDBDatabase,
   expected: string | null,
   changedMessage: string,
   failedMessage: string,
-  write: (store: IDBObjectStore) => void,
+  ready: T | Promise<T>,
+  write: (store: IDBObjectStore, value: T) => void,
 ): Promise<void> {
   return new Promise((resolve, reject) => {
-    let changed = false;
+    let failure: Error | null = null;
+    let value: { ok: true; value: T } | { ok: false; error: unknown } | null = null;
+    Promise.resolve(ready).then(
+      (made) => (value = { ok: true, value: made }),
+      (error: unknown) => (value = { ok: false, error }),
+    );
     let transaction: IDBTransaction;
     try {
       transaction = db.transaction(STORE, "readwrite");
@@ -83,49 +93,65 @@ function swap(
       return;
     }
     transaction.oncomplete = () => resolve();
-    transaction.onabort = () => reject(new Error(changed ? changedMessage : failedMessage));
+    transaction.onabort = () => reject(failure ?? new Error(failedMessage));
     const store = transaction.objectStore(STORE);
-    const read = store.get(CURRENT);
-    read.onsuccess = () => {
+    const abort = () => {
       try {
-        const stored = (read.result as string | undefined) ?? null;
-        if (stored !== expected) {
-          changed = true;
-          transaction.abort();
-          return;
-        }
-        write(store);
+        transaction.abort();
+      } catch {
+        // Already finished or aborted: onabort reports it.
+      }
+    };
+    const writeWhenReady = () => {
+      if (value === null) {
+        store.getKey(CURRENT).onsuccess = writeWhenReady;
+        return;
+      }
+      if (!value.ok) {
+        failure = value.error instanceof Error ? value.error : new Error(failedMessage);
+        abort();
+        return;
+      }
+      try {
+        write(store, value.value);
       } catch {
         // A put that throws (quota, a value that cannot be stored) must not leave half a write.
-        try {
-          transaction.abort();
-        } catch {
-          // Already finished or aborted: onabort reports it.
-        }
+        abort();
       }
+    };
+    const read = store.get(CURRENT);
+    read.onsuccess = () => {
+      const stored = (read.result as string | undefined) ?? null;
+      if (stored !== expected) {
+        failure = new Error(changedMessage);
+        abort();
+        return;
+      }
+      writeWhenReady();
     };
   });
 }
 
 /**
- * Compare-and-swap write of the vault. `deviceAccess` undefined leaves device access untouched,
- * null deletes it, a value stores it.
+ * Compare-and-swap write of the vault. `next` may be a promise of the text (it is awaited inside
+ * the transaction). `deviceAccess` undefined leaves device access untouched, null deletes it, a
+ * value stores it.
  */
 export function writeVault(
   db: IDBDatabase,
   expected: string | null,
-  next: string,
+  next: string | Promise<string>,
   legacyCopy: string | null = null,
   deviceAccess?: DeviceAccess | null,
 ): Promise<void> {
-  return swap(db, expected, CHANGED_BY_ANOTHER_WINDOW, SAVE_FAILED, (store) => {
+  return swap(db, expected, CHANGED_BY_ANOTHER_WINDOW, SAVE_FAILED, next, (store, text) => {
     if (legacyCopy !== null) {
       const existing = store.getKey(LEGACY_COPY);
       existing.onsuccess = () => {
         if (existing.result === undefined) store.put(legacyCopy, LEGACY_COPY);
       };
     }
-    store.put(next, CURRENT);
+    store.put(text, CURRENT);
     if (deviceAccess === null) store.delete(DEVICE_ACCESS);
     else if (deviceAccess !== undefined) store.put(deviceAccess, DEVICE_ACCESS);
   });
@@ -133,8 +159,8 @@ export function writeVault(
 
 export function writeDeviceAccess(db: IDBDatabase, expected: string | null, deviceAccess: DeviceAccess | null): Promise<void> {
   const message = "The vault changed. Reopen it and try again.";
-  return swap(db, expected, message, message, (store) => {
-    if (deviceAccess === null) store.delete(DEVICE_ACCESS);
-    else store.put(deviceAccess, DEVICE_ACCESS);
+  return swap(db, expected, message, message, deviceAccess, (store, access) => {
+    if (access === null) store.delete(DEVICE_ACCESS);
+    else store.put(access, DEVICE_ACCESS);
   });
 }

@@ -108,9 +108,10 @@ export class VaultStore {
   /** Seals a snapshot's JSON bytes (already validated by the core) and stores it. */
   async save(snapshot: Uint8Array<ArrayBuffer>): Promise<void> {
     const vaultKey = this.requireKey();
-    const text = envelopeText(await sealText(snapshot, vaultKey, this.kind));
-    await writeVault(this.db, this.currentText, text, this.legacyText);
-    this.currentText = text;
+    // Sealing runs while the write's transaction reads the stored text to compare it.
+    const sealing = sealText(snapshot, vaultKey, this.kind).then(envelopeText);
+    await writeVault(this.db, this.currentText, sealing, this.legacyText);
+    this.currentText = await sealing;
     this.legacyText = null;
   }
 

@@ -135,6 +135,14 @@ describe("saving", () => {
     await vault.save(snapshotBytes(1));
   });
 
+  it("refuses a snapshot over 64 MiB with its own message, storing nothing", async () => {
+    const vault = await newWindow();
+    await vault.openOrCreate(true, "", "");
+    const before = await readVault(db);
+    await expect(vault.save(new Uint8Array(67108865))).rejects.toThrow("Vault is full. Export a backup before removing items.");
+    expect(await readVault(db)).toBe(before);
+  });
+
   it("refuses to save while locked", async () => {
     await expect((await newWindow()).save(snapshotBytes(1))).rejects.toThrow("Vault is locked");
   });
