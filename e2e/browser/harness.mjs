@@ -150,7 +150,7 @@ export async function diskFull(page, full = true, once = false) {
  * binds the header, PBKDF2-SHA256 derives the key. Runs in the page (Web Crypto), given as source.
  */
 function envelopeCrypto() {
-  const toBase64 = (bytes) => btoa(Array.from(bytes, (byte) => String.fromCharCode(byte)).join(""));
+  const toBase64 = (bytes) => bytes.toBase64?.() ?? btoa(Array.from(bytes, (byte) => String.fromCharCode(byte)).join(""));
   const fromBase64 = (text) => Uint8Array.from(atob(text), (char) => char.charCodeAt(0));
   const additionalData = (salt) => new TextEncoder().encode(`wenlo-kelda-vault:v1:journal:PBKDF2-SHA256:600000:${salt}`);
   async function key(passphrase, salt) {

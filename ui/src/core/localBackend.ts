@@ -46,7 +46,7 @@ export interface LocalBackendOptions {
   save: (snapshot: Uint8Array<ArrayBuffer>) => Promise<void>;
   /** Called after every adopted or saved snapshot. */
   loaded: (prefs: Record<string, unknown>, fromOtherWindow: boolean) => void;
-  /** The live store changed (a change accepted, a failed save undone): views ask again. */
+  /** The live store changed without a call to report it (a failed save undone): views ask again. */
   changed: () => void;
   access?: VaultAccess;
 }
@@ -159,10 +159,7 @@ export function createLocalBackend(options: LocalBackendOptions): LocalBackend {
     if (closed) throw LOCKED();
     const prepared = unwrapAnswer<Prepared>(core.prepare(call, { text: false }));
     unwrapAnswer(core.call("accept", {}));
-    if (prepared.committed) {
-      changed();
-      await pipeline.request();
-    }
+    if (prepared.committed) await pipeline.request();
     const result = prepared.result;
     if (result.undoable) {
       journal.delete(result.txId);
