@@ -106,6 +106,32 @@ describe("saving", () => {
     await page.close();
   });
 
+  it("opens a vault of the legacy format, converted, and keeps its first text once", async () => {
+    const page = await browser.openApp();
+    const item = { id: "7", done: false, title: "Letters to write", body: "To grandmother", date: "", end: "", folder: "", updated: "2020-01-01T00:00:00.000Z" };
+    const legacy = await sealWithPassphrase(page, JSON.stringify({ version: 1, items: [item] }), PASSPHRASE);
+    await unlockReplaced(page, legacy, PASSPHRASE);
+    await newEntry(page);
+    const first = await storedChangedFrom(page, legacy);
+    await page.evaluate(() => (location.hash = "#/notes"));
+    await newEntry(page);
+    await storedChangedFrom(page, first);
+    const keptCopy = await page.evaluate(
+      () =>
+        new Promise((resolve) => {
+          indexedDB.open("kelda-journal-v1").onsuccess = (event) => {
+            const request = event.target.result.transaction("vault").objectStore("vault").get("before-vossa-extraction");
+            request.onsuccess = () => resolve(request.result);
+          };
+        }),
+    );
+    assert.equal(keptCopy, legacy);
+    const data = JSON.parse(await openWithPassphrase(page, PASSPHRASE));
+    assert.equal(data.version, 2);
+    assert.ok(data.recs.some((rec) => rec.title === "Letters to write"), "the legacy item is a record now");
+    await page.close();
+  });
+
   it("opens a vault stored by an earlier version, and stores the same seven-member envelope after a change", async () => {
     const earlierPassphrase = "an earlier version's passphrase";
     const earlier = readFileSync(new URL("fixtures/vault-stored-earlier.json", import.meta.url), "utf8");
