@@ -87,10 +87,13 @@ export async function appResidentMemory(pid) {
 }
 
 /**
- * The app's resident memory once it has settled: sampled every second until five samples in a
- * row lie within 2 MiB of each other, or after `timeoutMs` (then the last sample).
+ * The app's resident memory at rest: after `restMs` (the web process checks its memory every 30
+ * seconds and only then gives back what it can spare), sampled every second until five samples
+ * in a row lie within 2 MiB of each other, or after `timeoutMs` more (then the last sample).
  */
-export async function residentMemoryAtRest(pid, { timeoutMs = 60_000 } = {}) {
+export async function residentMemoryAtRest(pid, { restMs = 35_000, timeoutMs = 60_000 } = {}) {
+  const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+  await sleep(restMs);
   const deadline = Date.now() + timeoutMs;
   const samples = [];
   for (;;) {
@@ -98,6 +101,6 @@ export async function residentMemoryAtRest(pid, { timeoutMs = 60_000 } = {}) {
     const recent = samples.slice(-5).map((sample) => sample.sum);
     const settled = recent.length === 5 && Math.max(...recent) - Math.min(...recent) <= 2 * 1048576;
     if (settled || Date.now() > deadline) return samples.at(-1);
-    await new Promise((resolve) => setTimeout(resolve, 1000));
+    await sleep(1000);
   }
 }

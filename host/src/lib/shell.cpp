@@ -12,6 +12,7 @@ namespace wenlo::host {
 namespace {
 
 constexpr const char* kWindowIdKey = "wenlo-window-id";
+constexpr guint kWebProcessMemoryLimitMiB = 200;
 
 std::uint64_t window_id_of(GObject* object) {
     return static_cast<std::uint64_t>(GPOINTER_TO_SIZE(g_object_get_data(object, kWindowIdKey)));
@@ -80,7 +81,16 @@ void Shell::start() {
     WebKitWebsiteDataManager* data_manager =
         webkit_website_data_manager_new("base-data-directory", data_dir.c_str(),
                                         "base-cache-directory", cache_dir.c_str(), nullptr);
-    web_context_ = webkit_web_context_new_with_website_data_manager(data_manager);
+    // Past the memory limit, a web process releases what it can spare at its next check (every 30
+    // seconds): above a third of the limit its caches, above half a full garbage collection too,
+    // which after a vault has opened gives back what opening left behind (about 45 MB with a
+    // typical vault). It is never killed.
+    WebKitMemoryPressureSettings* memory = webkit_memory_pressure_settings_new();
+    webkit_memory_pressure_settings_set_memory_limit(memory, kWebProcessMemoryLimitMiB);
+    web_context_ = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager",
+                                                   data_manager, "memory-pressure-settings", memory,
+                                                   nullptr));
+    webkit_memory_pressure_settings_free(memory);
     g_object_unref(data_manager);
 
     register_schemes(web_context_, context_.content,
