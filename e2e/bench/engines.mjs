@@ -86,7 +86,7 @@ export async function runInDesktop(snapshotText, binary) {
       `const done = arguments[0];
        const text = ${argument};
        delete window.__snapshotPieces;
-       window.runWritePathBench(text).then(done, (error) => done({ error: String(error && error.stack || error) }));`,
+       window.runWritePathBench(text).then(done, (error) => done({ error: \`\${error}\n\${error && error.stack}\` }));`,
     );
   } finally {
     await app.quit();
