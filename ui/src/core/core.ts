@@ -178,10 +178,21 @@ class WasmCore implements Core {
   }
 
   private copyIn(text: string): number {
-    const bytes = this.encoder.encode(text);
-    const pointer = this.module._malloc(bytes.length + 1);
-    this.module.HEAPU8.set(bytes, pointer);
-    this.module.HEAPU8[pointer + bytes.length] = 0;
+    const m = this.module;
+    if (text.length > 65536) {
+      // A long text is encoded at its exact size first, so that it never takes three times that.
+      const bytes = this.encoder.encode(text);
+      const pointer = m._malloc(bytes.length + 1);
+      m.HEAPU8.set(bytes, pointer);
+      m.HEAPU8[pointer + bytes.length] = 0;
+      return pointer;
+    }
+    // The usual short text is encoded straight into the module's memory, with room for the three
+    // bytes of UTF-8 that one UTF-16 unit can take.
+    const capacity = text.length * 3 + 1;
+    const pointer = m._malloc(capacity);
+    const { written } = this.encoder.encodeInto(text, m.HEAPU8.subarray(pointer, pointer + capacity - 1));
+    m.HEAPU8[pointer + written] = 0;
     return pointer;
   }
 }

@@ -8,6 +8,13 @@ describe("core wrapper", () => {
     expect(core.call("slugify", { text: "Žan & Đuro" })).toBe("zan-duro");
   });
 
+  it("hands over short and long texts with every width of UTF-8", async () => {
+    const core = await loadCore();
+    for (const text of ["Žan 😀 čaj, \"tea\" \\ ok", `Žan 😀 ${"čaj ".repeat(20000)}`]) {
+      expect(core.call("inlinePlainText", { text })).toBe(text);
+    }
+  });
+
   it("returns refusals as error objects and never crashes", async () => {
     const core = await loadCore();
     const unknown = core.call("no.such.method", {});
