@@ -12,6 +12,7 @@ import { existsSync, readFileSync } from "node:fs";
 import { performance } from "node:perf_hooks";
 import createWenloCore from "../../ui/src/core/generated/wenlo-core.mjs";
 import { wasmBase64 } from "../../ui/src/core/generated/wenlo-core-wasm.mjs";
+import { entryPoint as wrapperEntryPoint } from "./support/entry_point.mjs";
 
 const vaultPath = process.env.WENLO_BENCH_VAULT ?? "build/bench/vault.json";
 const bytes = readFileSync(vaultPath);
@@ -38,26 +39,14 @@ const [stringifyMs] = time(() => JSON.stringify(parsed));
 sampleRss();
 
 const wasmBinary = Buffer.from(wasmBase64, "base64");
-const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 
-// The entry point as the wrapper calls it: UTF-8 in (zero-terminated), the answer's text out.
+// The entry point as the wrapper calls it; a refusal ends the benchmark.
 function entryPoint(module) {
-  const copyIn = (data) => {
-    const pointer = module._malloc(data.length + 1);
-    module.HEAPU8.set(data, pointer);
-    module.HEAPU8[pointer + data.length] = 0;
-    return pointer;
-  };
+  const entry = wrapperEntryPoint(module);
   return (method, args) => {
-    const m = copyIn(encoder.encode(method));
-    const a = copyIn(typeof args === "string" ? encoder.encode(args) : args);
-    const result = module._wenlo_call(m, a);
-    const answer = decoder.decode(module.HEAPU8.subarray(result, result + module._wenlo_result_size()));
-    module._free(m);
-    module._free(a);
+    const value = entry.call(method, args);
     sampleRss();
-    const value = JSON.parse(answer);
     if (value && value.error) throw new Error(`${method}: ${value.error.message}`);
     return value;
   };

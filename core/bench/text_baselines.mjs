@@ -8,6 +8,7 @@ import { fileURLToPath } from "node:url";
 import { dirname, join } from "node:path";
 import * as chrono from "chrono-node";
 import MarkdownIt from "markdown-it";
+import { entryPoint } from "./support/entry_point.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = join(here, "..", "..");
@@ -60,26 +61,10 @@ async function webAssemblyFigures() {
   const { default: createWenloCore } = await import(join(generated, "wenlo-core.mjs"));
   const { wasmBase64 } = await import(join(generated, "wenlo-core-wasm.mjs"));
   const module = await createWenloCore({ wasmBinary: Buffer.from(wasmBase64, "base64") });
-  const encoder = new TextEncoder();
-  const decoder = new TextDecoder();
-  const copyIn = (text) => {
-    const bytes = encoder.encode(text);
-    const pointer = module._malloc(bytes.length + 1);
-    module.HEAPU8.set(bytes, pointer);
-    module.HEAPU8[pointer + bytes.length] = 0;
-    return pointer;
-  };
-  // As the wrapper calls it (ui/src/core/core.ts): JSON text in, the answer's text out and
-  // parsed; `answerText` stops before the parse, to tell the two apart.
-  const answerText = (method, args) => {
-    const methodPointer = copyIn(method);
-    const argsPointer = copyIn(JSON.stringify(args));
-    const result = module._wenlo_call(methodPointer, argsPointer);
-    const text = decoder.decode(module.HEAPU8.subarray(result, result + module._wenlo_result_size()));
-    module._free(methodPointer);
-    module._free(argsPointer);
-    return text;
-  };
+  // JSON text in, the answer's text out and parsed, as the wrapper does; `answerText` stops before
+  // the parse, to tell the two apart.
+  const entry = entryPoint(module);
+  const answerText = (method, args) => entry.answerText(method, JSON.stringify(args));
   const call = (method, args) => JSON.parse(answerText(method, args));
   call("open", { kind: "journal" });
   if (call("parseQuick", { text: phrases[0], today: "2026-03-04" }).error) return undefined;

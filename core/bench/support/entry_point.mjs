@@ -1,0 +1,35 @@
+// The core module's entry point as the wrapper (ui/src/core/core.ts) calls it, for the benchmarks
+// under node: arguments copied in as UTF-8 (short texts encoded straight into the module's
+// memory, long ones at their exact size), the answer's text decoded out.
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+
+export function entryPoint(module) {
+  const copyBytes = (bytes) => {
+    const pointer = module._malloc(bytes.length + 1);
+    module.HEAPU8.set(bytes, pointer);
+    module.HEAPU8[pointer + bytes.length] = 0;
+    return pointer;
+  };
+  const copyText = (text) => {
+    if (text.length > 65536) return copyBytes(encoder.encode(text));
+    const capacity = text.length * 3 + 1;
+    const pointer = module._malloc(capacity);
+    const { written } = encoder.encodeInto(text, module.HEAPU8.subarray(pointer, pointer + capacity - 1));
+    module.HEAPU8[pointer + written] = 0;
+    return pointer;
+  };
+  // `args` is JSON text, or the UTF-8 bytes of it.
+  const answerText = (method, args) => {
+    const methodPointer = copyText(method);
+    const argsPointer = typeof args === "string" ? copyText(args) : copyBytes(args);
+    try {
+      const result = module._wenlo_call(methodPointer, argsPointer);
+      return decoder.decode(module.HEAPU8.subarray(result, result + module._wenlo_result_size()));
+    } finally {
+      module._free(methodPointer);
+      module._free(argsPointer);
+    }
+  };
+  return { answerText, call: (method, args) => JSON.parse(answerText(method, args)) };
+}
