@@ -21,7 +21,7 @@ writeFileSync(join(to, "wenlo-core.mjs"), glue.replace(located, '"wenlo-core.was
 writeFileSync(
   join(to, "wenlo-core.d.mts"),
   `export interface WenloCoreModule {
-  _wenlo_call(method: number, args: number): number;
+  _wenlo_call(method: number, methodSize: number, args: number, argsSize: number): number;
   _wenlo_result_size(): number;
   _wenlo_text(): number;
   _wenlo_text_size(): number;

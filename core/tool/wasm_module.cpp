@@ -7,6 +7,7 @@
 #include <emscripten.h>
 
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -16,9 +17,14 @@ std::string lastResult;
 
 extern "C" {
 
-// Returns the result's UTF-8 bytes (valid until the next call); its size is wenlo_result_size().
-EMSCRIPTEN_KEEPALIVE const char* wenlo_call(const char* method, const char* args) {
-    lastResult = wenlo::api::call(wenlo::api::processSession(), method, args ? args : "");
+// Takes the method's name and the arguments' JSON text as UTF-8 bytes with their sizes (a vault's
+// text is tens of megabytes: no terminator to search for). Returns the result's UTF-8 bytes
+// (valid until the next call); its size is wenlo_result_size().
+EMSCRIPTEN_KEEPALIVE const char* wenlo_call(const char* method, std::size_t methodSize,
+                                            const char* args, std::size_t argsSize) {
+    lastResult = wenlo::api::call(wenlo::api::processSession(),
+                                  std::string_view(method, methodSize),
+                                  std::string_view(args, argsSize));
     return lastResult.c_str();
 }
 

@@ -6,29 +6,27 @@ const decoder = new TextDecoder();
 
 export function entryPoint(module) {
   const copyBytes = (bytes) => {
-    const pointer = module._malloc(bytes.length + 1);
+    const pointer = module._malloc(bytes.length);
     module.HEAPU8.set(bytes, pointer);
-    module.HEAPU8[pointer + bytes.length] = 0;
-    return pointer;
+    return { pointer, size: bytes.length };
   };
   const copyText = (text) => {
     if (text.length > 65536) return copyBytes(encoder.encode(text));
-    const capacity = text.length * 3 + 1;
+    const capacity = text.length * 3;
     const pointer = module._malloc(capacity);
-    const { written } = encoder.encodeInto(text, module.HEAPU8.subarray(pointer, pointer + capacity - 1));
-    module.HEAPU8[pointer + written] = 0;
-    return pointer;
+    const { written } = encoder.encodeInto(text, module.HEAPU8.subarray(pointer, pointer + capacity));
+    return { pointer, size: written };
   };
   // `args` is JSON text, or the UTF-8 bytes of it.
   const answerText = (method, args) => {
-    const methodPointer = copyText(method);
-    const argsPointer = typeof args === "string" ? copyText(args) : copyBytes(args);
+    const methodIn = copyText(method);
+    const argsIn = typeof args === "string" ? copyText(args) : copyBytes(args);
     try {
-      const result = module._wenlo_call(methodPointer, argsPointer);
+      const result = module._wenlo_call(methodIn.pointer, methodIn.size, argsIn.pointer, argsIn.size);
       return decoder.decode(module.HEAPU8.subarray(result, result + module._wenlo_result_size()));
     } finally {
-      module._free(methodPointer);
-      module._free(argsPointer);
+      module._free(methodIn.pointer);
+      module._free(argsIn.pointer);
     }
   };
   return { answerText, call: (method, args) => JSON.parse(answerText(method, args)) };

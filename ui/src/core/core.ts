@@ -110,16 +110,16 @@ class WasmCore implements Core {
     const tail = this.encoder.encode(bytes === null ? "null}" : "}");
     const size = head.length + (bytes?.length ?? 0) + tail.length;
     const m = this.module;
-    const methodPointer = this.copyIn("open");
-    const argsPointer = m._malloc(size + 1);
+    const method = this.copyIn("open");
+    const argsPointer = m._malloc(size);
     try {
       m.HEAPU8.set(head, argsPointer);
       if (bytes !== null) m.HEAPU8.set(bytes, argsPointer + head.length);
       m.HEAPU8.set(tail, argsPointer + size - tail.length);
-      m.HEAPU8[argsPointer + size] = 0;
-      return JSON.parse(this.resultOf(m._wenlo_call(methodPointer, argsPointer))) as OpenAnswer | CoreRefusal;
+      const result = m._wenlo_call(method.pointer, method.size, argsPointer, size);
+      return JSON.parse(this.resultOf(result)) as OpenAnswer | CoreRefusal;
     } finally {
-      m._free(methodPointer);
+      m._free(method.pointer);
       m._free(argsPointer);
     }
   }
@@ -161,13 +161,13 @@ class WasmCore implements Core {
 
   private callText(method: string, argsText: string): string {
     const m = this.module;
-    const methodPointer = this.copyIn(method);
-    const argsPointer = this.copyIn(argsText);
+    const methodIn = this.copyIn(method);
+    const argsIn = this.copyIn(argsText);
     try {
-      return this.resultOf(m._wenlo_call(methodPointer, argsPointer));
+      return this.resultOf(m._wenlo_call(methodIn.pointer, methodIn.size, argsIn.pointer, argsIn.size));
     } finally {
-      m._free(methodPointer);
-      m._free(argsPointer);
+      m._free(methodIn.pointer);
+      m._free(argsIn.pointer);
     }
   }
 
@@ -177,24 +177,24 @@ class WasmCore implements Core {
     return this.decoder.decode(m.HEAPU8.subarray(resultPointer, resultPointer + m._wenlo_result_size()));
   }
 
-  private copyIn(text: string): number {
+  /** The text's UTF-8 bytes in the module's memory (free the pointer after the call). */
+  private copyIn(text: string): { pointer: number; size: number } {
     const m = this.module;
     if (text.length > 65536) {
       // A long text is encoded at its exact size first, so that it never takes three times that.
       const bytes = this.encoder.encode(text);
-      const pointer = m._malloc(bytes.length + 1);
+      const pointer = m._malloc(bytes.length);
       m.HEAPU8.set(bytes, pointer);
-      m.HEAPU8[pointer + bytes.length] = 0;
-      return pointer;
+      return { pointer, size: bytes.length };
     }
     // The usual short text is encoded straight into the module's memory, with room for the three
     // bytes of UTF-8 that one UTF-16 unit can take.
-    const capacity = text.length * 3 + 1;
+    const capacity = text.length * 3;
     const pointer = m._malloc(capacity);
-    const { written } = this.encoder.encodeInto(text, m.HEAPU8.subarray(pointer, pointer + capacity - 1));
-    m.HEAPU8[pointer + written] = 0;
-    return pointer;
+    const { written } = this.encoder.encodeInto(text, m.HEAPU8.subarray(pointer, pointer + capacity));
+    return { pointer, size: written };
   }
+
 }
 
 let loading: Promise<Core> | undefined;
