@@ -4,6 +4,7 @@
 #include <boost/json.hpp>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,7 +50,8 @@ public:
     const std::vector<Method>& all() const { return methods_; }
 
 private:
-    std::vector<Method> methods_;
+    std::vector<Method> methods_;                              // in the order they were added
+    std::map<std::string, std::size_t, std::less<>> byName_;  // name -> index in methods_
 };
 
 // Every method of the core, registered on first use.

@@ -3,6 +3,7 @@
 #include "api/method_table.hpp"
 #include "api/session.hpp"
 #include "engine/op_error.hpp"
+#include "store/json.hpp"
 #include "text/dates.hpp"
 #include "text/quick_add.hpp"
 #include "text/utf16_offsets.hpp"
@@ -16,16 +17,6 @@ namespace {
 
 namespace json = boost::json;
 
-json::value chipValue(const std::variant<std::monostate, std::string, long long>& value) {
-    if (const auto* text = std::get_if<std::string>(&value)) {
-        return json::value(*text);
-    }
-    if (const auto* number = std::get_if<long long>(&value)) {
-        return json::value(*number);
-    }
-    return nullptr;
-}
-
 json::array textList(const std::vector<std::string>& items) {
     json::array out;
     for (const std::string& item : items) {
@@ -34,53 +25,90 @@ json::array textList(const std::vector<std::string>& items) {
     return out;
 }
 
-json::object quickParseJson(std::string_view source, const text::QuickParse& result) {
+// A quick-add answer as JSON text, written directly: the interface asks on every key press, and
+// building JSON values first cost as much as reading the phrase.
+RawJson quickParseJson(std::string_view source, const text::QuickParse& result) {
     text::Utf16Offsets offsets(source);
-    json::array chips;
-    for (const text::QuickChip& chip : result.chips) {
-        json::object item{{"kind", chip.kind},
-                          {"start", offsets.of(chip.start)},
-                          {"end", offsets.of(chip.end)},
-                          {"raw", chip.raw}};
-        if (!std::holds_alternative<std::monostate>(chip.value)) {
-            item["value"] = chipValue(chip.value);
+    std::string out = "{";
+    const auto key = [&out](std::string_view name) {
+        if (out.back() != '{') {
+            out += ',';
         }
-        if (chip.id) {
-            item["id"] = *chip.id;
-        }
-        chips.push_back(std::move(item));
-    }
-    json::object out{{"kind", result.kind},
-                     {"title", result.title},
-                     {"people", textList(result.people)},
-                     {"chips", std::move(chips)}};
-    const auto optionalText = [&out](std::string_view name,
-                                     const std::optional<std::string>& value) {
+        out += '"';
+        out += name;
+        out += "\":";
+    };
+    const auto textMember = [&](std::string_view name, std::string_view value) {
+        key(name);
+        store::appendJsonString(out, value);
+    };
+    const auto numberMember = [&](std::string_view name, long long value) {
+        key(name);
+        out += std::to_string(value);
+    };
+    const auto optionalText = [&](std::string_view name, const std::optional<std::string>& value) {
         if (value) {
-            out[name] = *value;
+            textMember(name, *value);
         }
     };
+    textMember("kind", result.kind);
+    textMember("title", result.title);
+    key("people");
+    out += '[';
+    for (std::size_t i = 0; i < result.people.size(); ++i) {
+        out += i ? "," : "";
+        store::appendJsonString(out, result.people[i]);
+    }
+    out += ']';
+    key("chips");
+    out += '[';
+    for (std::size_t i = 0; i < result.chips.size(); ++i) {
+        const text::QuickChip& chip = result.chips[i];
+        out += i ? ",{" : "{";
+        textMember("kind", chip.kind);
+        numberMember("start", static_cast<long long>(offsets.of(chip.start)));
+        numberMember("end", static_cast<long long>(offsets.of(chip.end)));
+        textMember("raw", chip.raw);
+        if (const auto* text = std::get_if<std::string>(&chip.value)) {
+            textMember("value", *text);
+        } else if (const auto* number = std::get_if<long long>(&chip.value)) {
+            numberMember("value", *number);
+        }
+        optionalText("id", chip.id);
+        out += '}';
+    }
+    out += ']';
     optionalText("context", result.context);
     optionalText("day", result.day);
     optionalText("time", result.time);
     if (result.duration) {
-        out["duration"] = *result.duration;
+        numberMember("duration", *result.duration);
     }
     if (result.reminder) {
-        out["reminder"] = result.reminder->at ? json::object{{"at", *result.reminder->at}}
-                                              : json::object{{"offset", *result.reminder->offset}};
+        key("reminder");
+        out += '{';
+        if (result.reminder->at) {
+            textMember("at", *result.reminder->at);
+        } else {
+            numberMember("offset", *result.reminder->offset);
+        }
+        out += '}';
     }
     optionalText("deadline", result.deadline);
     optionalText("repeat", result.repeat);
     if (const auto& suggestion = result.suggestion) {
-        out["suggestion"] = json::object{{"id", suggestion->id},
-                                         {"label", suggestion->label},
-                                         {"word", suggestion->word},
-                                         {"start", offsets.of(suggestion->start)},
-                                         {"end", offsets.of(suggestion->end)},
-                                         {"insert", suggestion->insert}};
+        key("suggestion");
+        out += '{';
+        textMember("id", suggestion->id);
+        textMember("label", suggestion->label);
+        textMember("word", suggestion->word);
+        numberMember("start", static_cast<long long>(offsets.of(suggestion->start)));
+        numberMember("end", static_cast<long long>(offsets.of(suggestion->end)));
+        textMember("insert", suggestion->insert);
+        out += '}';
     }
-    return out;
+    out += '}';
+    return RawJson{std::move(out)};
 }
 
 json::object backlinksJson(const views::Backlinks& backlinks) {
@@ -119,7 +147,7 @@ const store::Record& recordArg(Session& session, const Args& args) {
 
 void registerTextStoreMethods(MethodTable& table) {
     table.add("parseQuick", "{text, today} -> QuickParse (against the live store when one is open)",
-              [](Session& session, const Args& args) -> json::value {
+              [](Session& session, const Args& args) -> Answer {
                   const std::string source = textArg(args, "text");
                   const std::string today = textArg(args, "today");
                   if (!text::isValidDay(today)) {
