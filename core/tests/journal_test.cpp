@@ -93,6 +93,12 @@ TEST(JournalEntries, SnippetIsPlainTextWithoutTheTitleHeading) {
         {"# Other\nBody", "Sunday", "Other Body"},
         {"Look ![cat](cat.png) here ![[kelda-attachment:a1]] > [[Page]] _x_", "",
          "Look here Page x"},
+        // Images end at their first closing bracket and parenthesis, may span lines, and an
+        // unclosed one stays as text.
+        {"Open ![alt](no close", "", "Open !alt(no close"},
+        {"Twice !![a](b) and ![a![b](c)](d) end", "", "Twice ! and (d) end"},
+        {"Across ![a\nb](c\nd) lines", "", "Across lines"},
+        {"Embed ![[a] half, ![[b]] whole, ![[c]]] extra", "", "Embed !a half, whole, extra"},
         {"\n\n   \n", "", ""},
     };
     for (const auto& c : cases) {
@@ -157,6 +163,85 @@ TEST_F(Journal, ListFiltersAndOrder) {
     EXPECT_EQ(store::toJson(cells[0]), R"({"date":"2026-02-23","inMonth":false,"entries":0})");
     EXPECT_EQ(store::toJson(cells[6]), R"({"date":"2026-03-01","inMonth":true,"entries":2})");
     EXPECT_EQ(store::toJson(cells[41]), R"({"date":"2026-04-05","inMonth":false,"entries":0})");
+}
+
+TEST_F(Journal, ListIsAskedForPageByPage) {
+    for (const char* id : {"note:1", "note:2", "note:3", "note:4", "note:5"}) {
+        create(id, std::string("2026-03-0") + id[5]);
+    }
+    const struct {
+        json::object window;
+        Ids ids;
+    } cases[] = {
+        {{}, {"note:5", "note:4", "note:3", "note:2", "note:1"}},
+        {{{"limit", 2}}, {"note:5", "note:4"}},
+        {{{"offset", 2}, {"limit", 2}}, {"note:3", "note:2"}},
+        {{{"offset", 4}, {"limit", 2}}, {"note:1"}},
+        {{{"offset", 3}}, {"note:2", "note:1"}},
+        {{{"offset", 9}, {"limit", 2}}, {}},
+        {{{"limit", 0}}, {}},
+        {{{"from", "2026-03-02"}, {"offset", 1}, {"limit", 2}}, {"note:4", "note:3"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ids(c.window), c.ids) << store::toJson(c.window);
+    }
+    EXPECT_EQ(store::toJson(ask("journal.ids", {})),
+              R"(["note:5","note:4","note:3","note:2","note:1"])");
+    EXPECT_EQ(store::toJson(ask("journal.ids", {{"to", "2026-03-02"}})), R"(["note:2","note:1"])");
+    for (const json::object& refused : {json::object{{"limit", -1}}, json::object{{"offset", 1.5}},
+                                        json::object{{"limit", "ten"}}}) {
+        EXPECT_EQ(ask("journal.list", refused).at("error").at("code"), "invalid")
+            << store::toJson(refused);
+    }
+}
+
+TEST_F(Journal, ListsFollowEveryChangeOfAnEntry) {
+    create("note:a", "2026-03-10", {{"tags", "tea"}}, "# 2026-03-10\nFirst words");
+    create("note:b", "2026-03-09", {}, "Other");
+    auto first = [&] { return ask("journal.list", {{"limit", 1}}).at(0); };
+    EXPECT_EQ(first().at("snippet"), "First words");
+    EXPECT_EQ(store::toJson(ask("journal.tags", {})), R"(["tea"])");
+
+    std::string etag = std::string(ask("journal.entry", {{"id", "note:a"}}).at("etag").as_string());
+    submit("body.set", {{"id", "note:a"}, {"body", "# 2026-03-10\nSecond words"}, {"base", etag}});
+    EXPECT_EQ(first().at("snippet"), "Second words");
+    // The heading line is left out only while it is the title.
+    submit("item.rename", {{"id", "note:a"}, {"title", "Renamed"}});
+    EXPECT_EQ(first().at("title"), "Renamed");
+    EXPECT_EQ(first().at("snippet"), "2026-03-10 Second words");
+
+    json::value entry = ask("journal.entry", {{"id", "note:a"}});
+    json::object details = entry.at("details").as_object();
+    details["tags"] = "walk";
+    details["date"] = "2026-03-01";
+    submit("product.record.details",
+           {{"id", "note:a"}, {"base", entry.at("detailsText")}, {"details", details}});
+    EXPECT_EQ(first().at("id"), "note:b");
+    EXPECT_EQ(ids({{"tag", "walk"}}), Ids{"note:a"});
+    EXPECT_EQ(store::toJson(ask("journal.tags", {})), R"(["walk"])");
+    EXPECT_EQ(ask("journal.calendar", {{"month", "2026-03"}}).at(6).at("entries"), 1);
+
+    submit("page.archive", {{"id", "note:a"}});
+    EXPECT_EQ(ids({{"archived", true}}), Ids{"note:a"});
+    EXPECT_EQ(ask("journal.calendar", {{"month", "2026-03"}}).at(6).at("entries"), 0);
+    EXPECT_EQ(store::toJson(ask("journal.tags", {})), "[]");
+
+    // Another session's entry of the same id is its own.
+    api::Session other;
+    api::call(other, "open", "{}");
+    json::value fresh = *store::parseJson(
+        api::call(other, "journal.newEntry", R"({"date":"2026-03-10"})"));
+    api::call(other, "submit",
+              store::toJson(json::object{
+                  {"call", json::object{{"op", "product.record.create"},
+                                        {"args", json::object{{"id", "note:b"},
+                                                              {"title", fresh.at("title")},
+                                                              {"body", "Elsewhere"},
+                                                              {"details", fresh.at("details")}}},
+                                        {"at", "2026-03-10T09:00:00"}}}}));
+    json::value elsewhere = *store::parseJson(api::call(other, "journal.list", "{}"));
+    EXPECT_EQ(elsewhere.at(0).at("snippet"), "Elsewhere");
+    EXPECT_EQ(first().at("snippet"), "Other");
 }
 
 TEST_F(Journal, RediscoveryOnLeapDayFindsOnlyEarlierLeapDays) {

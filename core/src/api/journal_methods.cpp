@@ -8,7 +8,12 @@
 #include "store/store_state.hpp"
 #include "views/journal_entries.hpp"
 #include "views/journal_export.hpp"
+#include "views/journal_index.hpp"
 #include "views/journal_reflection.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
 
 namespace wenlo::api {
 namespace {
@@ -64,23 +69,23 @@ array questionsJson(const object& details) {
 
 // One entry as lists show it.
 object entryJson(const store::StoreState& state, const views::JournalEntry& entry) {
-    const std::string& id = entry.record->id();
-    return object{{"id", id},
+    return object{{"id", entry.record->id()},
                   {"slug", store::noteSlug(*entry.record)},
                   {"title", entry.title},
                   {"date", entry.date},
                   {"created", entry.created},
                   {"archived", entry.archived},
                   {"mood", detail(entry.details, "mood")},
-                  {"tags", textList(views::entryTags(detail(entry.details, "tags")))},
+                  {"tags", textList(entry.tags)},
                   {"mode", views::modeOf(entry.details)},
-                  {"snippet", views::entrySnippet(state.bodyText(id).value_or(""), entry.title)}};
+                  {"snippet", views::snippetOf(state, entry)}};
 }
 
-array entriesJson(const store::StoreState& state, const std::vector<views::JournalEntry>& entries) {
+array entriesJson(const store::StoreState& state, std::span<const views::EntryPtr> entries) {
     array list;
+    list.reserve(entries.size());
     for (const auto& entry : entries) {
-        list.emplace_back(entryJson(state, entry));
+        list.emplace_back(entryJson(state, *entry));
     }
     return list;
 }
@@ -93,7 +98,7 @@ array countsJson(const std::vector<views::Count>& counts) {
     return list;
 }
 
-value listEntries(Session& session, const Args& args) {
+views::JournalFilter filterArg(const Args& args) {
     views::JournalFilter filter;
     filter.query = optionalTextArg(args, "query").value_or("");
     filter.day = optionalTextArg(args, "day");
@@ -103,29 +108,59 @@ value listEntries(Session& session, const Args& args) {
     filter.tag = optionalTextArg(args, "tag");
     filter.archived = flagArg(args, "archived");
     filter.onThisDay = optionalTextArg(args, "onThisDay");
-    const store::StoreState& state = *session.state();
-    return entriesJson(state, views::listEntries(state, filter));
+    return filter;
+}
+
+std::optional<std::size_t> countArg(const Args& args, std::string_view name) {
+    std::optional<double> number = optionalNumberArg(args, name);
+    if (!number) {
+        return std::nullopt;
+    }
+    if (!(*number >= 0) || *number != std::floor(*number)) {
+        throw engine::invalid(std::string(name) + " must be a whole number, 0 or more",
+                              std::string(name));
+    }
+    return std::size_t(std::min(*number, 1e15));
+}
+
+// The matching entries from the `offset`-th (0 when not given), at most `limit` of them (all
+// when not given): a list shows its first rows and asks for more as it grows.
+value listEntries(Session& session, const Args& args) {
+    std::optional<std::size_t> offset = countArg(args, "offset");
+    std::optional<std::size_t> limit = countArg(args, "limit");
+    std::vector<views::EntryPtr> entries = views::listEntries(session.state(), filterArg(args));
+    std::size_t from = std::min(offset.value_or(0), entries.size());
+    std::size_t count = std::min(limit.value_or(entries.size()), entries.size() - from);
+    return entriesJson(*session.state(), std::span(entries).subspan(from, count));
+}
+
+// The ids of every matching entry, in list order.
+value entryIds(Session& session, const Args& args) {
+    array ids;
+    for (const auto& entry : views::listEntries(session.state(), filterArg(args))) {
+        ids.emplace_back(entry->record->id());
+    }
+    return ids;
 }
 
 value entryDays(Session& session, const Args& args) {
     object days;
     for (const auto& [day, count] :
-         views::entryDays(*session.state(), textArg(args, "from"), textArg(args, "to"))) {
+         views::entryDays(session.state(), textArg(args, "from"), textArg(args, "to"))) {
         days[day] = count;
     }
     return days;
 }
 
 value periodSummary(Session& session, const Args& args) {
-    const store::StoreState& state = *session.state();
     views::PeriodSummary summary =
-        views::periodSummary(state, textArg(args, "anchor"), textArg(args, "period"));
+        views::periodSummary(session.state(), textArg(args, "anchor"), textArg(args, "period"));
     return object{{"start", summary.start},
                   {"end", summary.end},
                   {"days", summary.days},
                   {"moods", countsJson(summary.moods)},
                   {"tags", countsJson(summary.tags)},
-                  {"entries", entriesJson(state, summary.entries)}};
+                  {"entries", entriesJson(*session.state(), summary.entries)}};
 }
 
 value openEntry(Session& session, const Args& args) {
@@ -139,8 +174,7 @@ value openEntry(Session& session, const Args& args) {
     if (!record || !store::hasFacet(*record, "body")) {
         throw engine::OpError("not-found", "Record not found");
     }
-    views::JournalEntry entry = views::readEntry(*record);
-    entry.record = record;
+    views::JournalEntry entry = views::readEntry(record);
     std::string text = state.bodyText(record->id()).value_or("");
     std::optional<std::string> detailsText = store::detailsText(*record);
     object result = entryJson(state, entry);
@@ -159,12 +193,12 @@ value newEntry(Session& session, const Args& args) {
                                             optionalTextArg(args, "reviewStart"),
                                             optionalTextArg(args, "reviewEnd"));
     std::string title = store::collapseSpace(optionalTextArg(args, "title").value_or(""));
-    return object{{"title", views::freeEntryTitle(*session.state(), title.empty() ? date : title)},
+    return object{{"title", views::freeEntryTitle(session.state(), title.empty() ? date : title)},
                   {"details", std::move(details)}};
 }
 
 value reviewPlan(Session& session, const Args& args) {
-    views::ReviewPlan plan = views::reviewPlan(*session.state(), textArg(args, "anchor"),
+    views::ReviewPlan plan = views::reviewPlan(session.state(), textArg(args, "anchor"),
                                                textArg(args, "period"), textArg(args, "today"));
     object result{{"start", plan.start}, {"end", plan.end}, {"mode", plan.mode}};
     if (plan.id) {
@@ -193,15 +227,18 @@ value promptSets(Session& session, const Args&) {
 } // namespace
 
 void registerJournalMethods(MethodTable& table) {
-    table.add("journal.list", "{query?, day?, from?, to?, mood?, tag?, archived?, onThisDay?}",
+    table.add("journal.list",
+              "{query?, day?, from?, to?, mood?, tag?, archived?, onThisDay?, offset?, limit?}",
               listEntries);
+    table.add("journal.ids", "{query?, day?, from?, to?, mood?, tag?, archived?, onThisDay?}",
+              entryIds);
     table.add("journal.tags", "{}", [](Session& session, const Args&) -> value {
-        return textList(views::journalTags(*session.state()));
+        return textList(views::journalTags(session.state()));
     });
     table.add("journal.days", "{from, to}", entryDays);
     table.add("journal.calendar", "{month}", [](Session& session, const Args& args) -> value {
         array days;
-        for (const auto& day : views::monthCalendar(*session.state(), textArg(args, "month"))) {
+        for (const auto& day : views::monthCalendar(session.state(), textArg(args, "month"))) {
             days.emplace_back(
                 object{{"date", day.date}, {"inMonth", day.inMonth}, {"entries", day.entries}});
         }

@@ -6,6 +6,7 @@
 #include "text/dates.hpp"
 #include "text/text_services.hpp"
 #include "text/utf8.hpp"
+#include "views/journal_index.hpp"
 
 #include <algorithm>
 #include <set>
@@ -34,43 +35,6 @@ std::string trim(std::string_view text) {
     return std::string(text.substr(start, end - start + 1));
 }
 
-// The search text: title, aliases, text, and one line per note property ("<name> <value>"); a
-// text property named "tags" also adds each part as "#part".
-std::string searchText(const store::StoreState& state, const JournalEntry& entry) {
-    std::string text = entry.title + "\n";
-    if (const auto* aliases = entry.record->get("aliases"); aliases && aliases->is_array()) {
-        for (const auto& alias : aliases->get_array()) {
-            if (alias.is_string()) {
-                text += std::string(alias.get_string()) + "\n";
-            }
-        }
-    }
-    text += state.bodyText(entry.record->id()).value_or("") + "\n";
-    const auto* body = entry.record->object("body");
-    const auto* properties = body ? store::arrayMember(*body, "properties") : nullptr;
-    if (properties) {
-        for (const auto& property : *properties) {
-            const auto* object = property.if_object();
-            if (!object) {
-                continue;
-            }
-            const auto* name = store::stringMember(*object, "name");
-            const auto* value = store::member(*object, "value");
-            std::string valueText = !value               ? ""
-                                    : value->is_string() ? std::string(value->get_string())
-                                                         : store::toJson(*value);
-            text += (name ? std::string(*name) : "") + " " + valueText + "\n";
-            const auto* type = store::stringMember(*object, "type");
-            if (name && lower(*name) == "tags" && type && *type == "text") {
-                for (const auto& tag : entryTags(valueText)) {
-                    text += "#" + tag + "\n";
-                }
-            }
-        }
-    }
-    return store::normalizeName(text);
-}
-
 std::vector<std::string> queryTerms(std::string_view query) {
     std::vector<std::string> terms;
     std::string normalized = store::normalizeName(query);
@@ -88,24 +52,43 @@ std::vector<std::string> queryTerms(std::string_view query) {
     return terms;
 }
 
-bool hasTag(const JournalEntry& entry, std::string_view tag) {
-    std::string wanted = lower(trim(tag));
-    for (const auto& own : entryTags(detail(entry.details, "tags"))) {
-        if (lower(own) == wanted) {
-            return true;
-        }
+// The length of the image starting at `at`, 0 when none does: "![alt](address)" when `pattern`
+// is the inline form, "![[attachment]]" when it is the embed form.
+enum class Image { Inline, Embed };
+std::size_t imageAt(std::string_view text, std::size_t at, Image pattern) {
+    std::string_view opening = pattern == Image::Inline ? "![" : "![[";
+    if (text.substr(at, opening.size()) != opening) {
+        return 0;
     }
-    return false;
+    std::size_t close = text.find(']', at + opening.size());
+    if (close == std::string_view::npos) {
+        return 0;
+    }
+    if (pattern == Image::Embed) {
+        return text.substr(close, 2) == "]]" ? close + 2 - at : 0;
+    }
+    if (text.substr(close, 2) != "](") {
+        return 0;
+    }
+    std::size_t end = text.find(')', close + 2);
+    return end == std::string_view::npos ? 0 : end + 1 - at;
 }
 
-bool newerFirst(const JournalEntry& a, const JournalEntry& b) {
-    if (a.date != b.date) {
-        return a.date > b.date;
+// The text without the images of one form, each removed where it starts, left to right.
+std::string withoutImages(std::string_view text, Image pattern) {
+    std::string kept;
+    std::size_t from = 0;
+    for (std::size_t at = text.find('!'); at != std::string_view::npos; at = text.find('!', at)) {
+        if (std::size_t length = imageAt(text, at, pattern)) {
+            kept.append(text.substr(from, at - from));
+            at += length;
+            from = at;
+        } else {
+            at += 1;
+        }
     }
-    if (a.created != b.created) {
-        return a.created > b.created;
-    }
-    return a.record->id() < b.record->id();
+    kept.append(text.substr(from));
+    return kept;
 }
 
 bool isReview(const JournalEntry& entry) {
@@ -124,27 +107,20 @@ void sortCounts(std::vector<Count>& counts) {
 
 } // namespace
 
-JournalEntry readEntry(const store::Record& record) {
+JournalEntry readEntry(const store::RecordPtr& record) {
     JournalEntry entry;
-    entry.title = store::noteTitle(record);
-    entry.details = store::readDetails(record, "journal");
+    entry.record = record;
+    entry.title = store::noteTitle(*record);
+    entry.details = store::readDetails(*record, "journal");
     entry.date = detail(entry.details, "date");
-    entry.created = std::string(record.text("created"));
-    const auto* archived = record.get("archived");
+    entry.created = std::string(record->text("created"));
+    const auto* archived = record->get("archived");
     entry.archived = archived && !archived->is_null();
-    return entry;
-}
-
-std::vector<JournalEntry> journalEntries(const store::StoreState& state) {
-    std::vector<JournalEntry> entries;
-    for (const auto& record : state.ofType("item")) {
-        if (store::hasFacet(*record, "body")) {
-            JournalEntry entry = readEntry(*record);
-            entry.record = record;
-            entries.push_back(std::move(entry));
-        }
+    entry.tags = entryTags(detail(entry.details, "tags"));
+    for (const auto& tag : entry.tags) {
+        entry.tagKeys.push_back(lower(tag));
     }
-    return entries;
+    return entry;
 }
 
 std::vector<std::string> entryTags(std::string_view tagsText) {
@@ -187,22 +163,13 @@ std::string entrySnippet(std::string_view text, std::string_view title) {
             line.remove_suffix(1);
         }
         if (!(first && line == heading)) {
-            joined += std::string(line) + " ";
+            joined.append(line);
+            joined += ' ';
         }
         first = false;
         start = end + 1;
     }
-    // Images: ![alt](address) and ![[attachment]].
-    for (const char* pattern : {"!\\[[^\\]]*\\]\\([^)]*\\)", "!\\[\\[[^\\]]*\\]\\]"}) {
-        std::string kept;
-        std::size_t from = 0;
-        while (auto match = text::services().regexFind(pattern, "", joined, from)) {
-            kept += joined.substr(from, match->start - from);
-            from = match->start + match->length;
-        }
-        kept += joined.substr(from);
-        joined = std::move(kept);
-    }
+    joined = withoutImages(withoutImages(joined, Image::Inline), Image::Embed);
     std::string plain;
     for (char c : joined) {
         if (std::string_view("#*>`_[]").find(c) == std::string_view::npos) {
@@ -212,21 +179,62 @@ std::string entrySnippet(std::string_view text, std::string_view title) {
     return text::firstCodePoints(store::collapseSpace(plain), 180);
 }
 
-std::vector<JournalEntry> listEntries(const store::StoreState& state, const JournalFilter& filter) {
+std::string entrySearchText(const JournalEntry& entry, std::string_view bodyText) {
+    std::string text = entry.title + "\n";
+    if (const auto* aliases = entry.record->get("aliases"); aliases && aliases->is_array()) {
+        for (const auto& alias : aliases->get_array()) {
+            if (alias.is_string()) {
+                text += std::string(alias.get_string()) + "\n";
+            }
+        }
+    }
+    text.append(bodyText);
+    text += "\n";
+    const auto* body = entry.record->object("body");
+    const auto* properties = body ? store::arrayMember(*body, "properties") : nullptr;
+    if (properties) {
+        for (const auto& property : *properties) {
+            const auto* object = property.if_object();
+            if (!object) {
+                continue;
+            }
+            const auto* name = store::stringMember(*object, "name");
+            const auto* value = store::member(*object, "value");
+            std::string valueText = !value               ? ""
+                                    : value->is_string() ? std::string(value->get_string())
+                                                         : store::toJson(*value);
+            text += (name ? std::string(*name) : "") + " " + valueText + "\n";
+            const auto* type = store::stringMember(*object, "type");
+            if (name && lower(*name) == "tags" && type && *type == "text") {
+                for (const auto& tag : entryTags(valueText)) {
+                    text += "#" + tag + "\n";
+                }
+            }
+        }
+    }
+    return store::normalizeName(text);
+}
+
+std::vector<EntryPtr> listEntries(const store::StatePtr& state, const JournalFilter& filter) {
     std::vector<std::string> terms = queryTerms(filter.query);
     std::optional<std::string> onThisDayMonth;
     if (filter.onThisDay) {
         onThisDayMonth = filter.onThisDay->substr(4); // "-MM-DD"
     }
-    std::vector<JournalEntry> found;
-    for (auto& entry : journalEntries(state)) {
+    std::optional<std::string> tagKey;
+    if (filter.tag) {
+        tagKey = lower(trim(*filter.tag));
+    }
+    std::vector<EntryPtr> found;
+    for (const auto& each : journalEntries(state)) {
+        const JournalEntry& entry = *each;
         if (entry.archived != filter.archived) {
             continue;
         }
         if (!terms.empty()) {
-            std::string haystack = searchText(state, entry);
+            std::shared_ptr<const std::string> haystack = searchTextOf(*state, entry);
             bool all = std::all_of(terms.begin(), terms.end(), [&](const std::string& term) {
-                return haystack.find(term) != std::string::npos;
+                return haystack->find(term) != std::string::npos;
             });
             if (!all) {
                 continue;
@@ -244,29 +252,29 @@ std::vector<JournalEntry> listEntries(const store::StoreState& state, const Jour
         if (filter.mood && detail(entry.details, "mood") != *filter.mood) {
             continue;
         }
-        if (filter.tag && !hasTag(entry, *filter.tag)) {
+        if (tagKey && std::find(entry.tagKeys.begin(), entry.tagKeys.end(), *tagKey) ==
+                          entry.tagKeys.end()) {
             continue;
         }
         if (onThisDayMonth && !(entry.date < *filter.onThisDay && entry.date.size() == 10 &&
                                 entry.date.substr(4) == *onThisDayMonth)) {
             continue;
         }
-        found.push_back(std::move(entry));
+        found.push_back(each);
     }
-    std::sort(found.begin(), found.end(), newerFirst);
     return found;
 }
 
-std::vector<std::string> journalTags(const store::StoreState& state) {
+std::vector<std::string> journalTags(const store::StatePtr& state) {
     std::vector<std::string> tags;
     std::set<std::string> seen;
     for (const auto& entry : journalEntries(state)) {
-        if (entry.archived) {
+        if (entry->archived) {
             continue;
         }
-        for (const auto& tag : entryTags(detail(entry.details, "tags"))) {
-            if (seen.insert(lower(tag)).second) {
-                tags.push_back(tag);
+        for (std::size_t i = 0; i < entry->tags.size(); ++i) {
+            if (seen.insert(entry->tagKeys[i]).second) {
+                tags.push_back(entry->tags[i]);
             }
         }
     }
@@ -276,18 +284,18 @@ std::vector<std::string> journalTags(const store::StoreState& state) {
     return tags;
 }
 
-std::map<std::string, int> entryDays(const store::StoreState& state, std::string_view from,
+std::map<std::string, int> entryDays(const store::StatePtr& state, std::string_view from,
                                      std::string_view to) {
     std::map<std::string, int> days;
     for (const auto& entry : journalEntries(state)) {
-        if (!entry.archived && entry.date >= from && entry.date <= to) {
-            ++days[entry.date];
+        if (!entry->archived && entry->date >= from && entry->date <= to) {
+            ++days[entry->date];
         }
     }
     return days;
 }
 
-std::vector<CalendarDay> monthCalendar(const store::StoreState& state, std::string_view month) {
+std::vector<CalendarDay> monthCalendar(const store::StatePtr& state, std::string_view month) {
     std::string first = std::string(month.substr(0, 7)) + "-01";
     if (!text::isValidDay(first)) {
         throw engine::invalid("Choose a valid month", "month");
@@ -320,7 +328,7 @@ std::pair<std::string, std::string> periodRange(std::string_view anchor, std::st
     throw engine::invalid("Choose a week or a month", "period");
 }
 
-PeriodSummary periodSummary(const store::StoreState& state, std::string_view anchor,
+PeriodSummary periodSummary(const store::StatePtr& state, std::string_view anchor,
                             std::string_view period) {
     PeriodSummary summary;
     std::tie(summary.start, summary.end) = periodRange(anchor, period);
@@ -330,27 +338,26 @@ PeriodSummary periodSummary(const store::StoreState& state, std::string_view anc
     std::set<std::string> days;
     std::map<std::string, int> moodCounts;
     std::vector<Count> tags;
-    for (auto& entry : listEntries(state, filter)) {
-        if (isReview(entry)) {
+    std::vector<std::string> tagKeys; // tags[i] in lower case
+    for (const auto& entry : listEntries(state, filter)) {
+        if (isReview(*entry)) {
             continue;
         }
-        days.insert(entry.date);
-        std::string mood = detail(entry.details, "mood");
+        days.insert(entry->date);
+        std::string mood = detail(entry->details, "mood");
         if (!mood.empty() && mood != "Unspecified") {
             ++moodCounts[mood];
         }
-        for (const auto& tag : entryTags(detail(entry.details, "tags"))) {
-            std::string key = lower(tag);
-            auto found = std::find_if(tags.begin(), tags.end(), [&](const Count& count) {
-                return lower(count.label) == key;
-            });
-            if (found == tags.end()) {
-                tags.push_back({tag, 1});
+        for (std::size_t i = 0; i < entry->tags.size(); ++i) {
+            auto found = std::find(tagKeys.begin(), tagKeys.end(), entry->tagKeys[i]);
+            if (found == tagKeys.end()) {
+                tags.push_back({entry->tags[i], 1});
+                tagKeys.push_back(entry->tagKeys[i]);
             } else {
-                ++found->count;
+                ++tags[std::size_t(found - tagKeys.begin())].count;
             }
         }
-        summary.entries.push_back(std::move(entry));
+        summary.entries.push_back(entry);
     }
     summary.days = int(days.size());
     for (const auto& mood : kMoods) {
@@ -365,10 +372,10 @@ PeriodSummary periodSummary(const store::StoreState& state, std::string_view anc
     return summary;
 }
 
-std::string freeEntryTitle(const store::StoreState& state, const std::string& title) {
+std::string freeEntryTitle(const store::StatePtr& state, const std::string& title) {
     std::set<std::string> taken;
     for (const auto& entry : journalEntries(state)) {
-        taken.insert(entry.title);
+        taken.insert(entry->title);
     }
     std::string candidate = title;
     for (int number = 2; taken.count(candidate); ++number) {

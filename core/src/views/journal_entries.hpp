@@ -6,6 +6,7 @@
 #include "store/store_state.hpp"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,11 +23,14 @@ struct JournalEntry {
     std::string date;     // the details' `date`
     std::string created;
     bool archived = false;
+    std::vector<std::string> tags;    // `entryTags` of the details' `tags`
+    std::vector<std::string> tagKeys; // the same tags in lower case
 };
+using EntryPtr = std::shared_ptr<const JournalEntry>;
 
-// Every note of the store (an item with a body), read as a journal entry.
-std::vector<JournalEntry> journalEntries(const store::StoreState& state);
-JournalEntry readEntry(const store::Record& record);
+// A note of the store (an item with a body) read as a journal entry. Every entry of a state, read
+// once per record version, is `journalEntries` (journal_index.hpp).
+JournalEntry readEntry(const store::RecordPtr& record);
 
 // The tags text split at commas, trimmed, empties dropped, duplicates merged ignoring case: the
 // first occurrence keeps its place, the last spelling is kept.
@@ -34,6 +38,10 @@ std::vector<std::string> entryTags(std::string_view tagsText);
 
 // The first 180 characters of the text as plain words, without its leading "# <title>" line.
 std::string entrySnippet(std::string_view text, std::string_view title);
+
+// What a journal search looks in, normalised: title, aliases, the entry's text, and one line per
+// note property ("<name> <value>"); a text property named "tags" also adds each part as "#part".
+std::string entrySearchText(const JournalEntry& entry, std::string_view text);
 
 struct JournalFilter {
     std::string query;
@@ -47,13 +55,13 @@ struct JournalFilter {
 };
 
 // The entries matching the filter, newest entry date first, then newest creation, then id.
-std::vector<JournalEntry> listEntries(const store::StoreState& state, const JournalFilter& filter);
+std::vector<EntryPtr> listEntries(const store::StatePtr& state, const JournalFilter& filter);
 
 // Every tag of the non-archived entries, once each ignoring case, sorted.
-std::vector<std::string> journalTags(const store::StoreState& state);
+std::vector<std::string> journalTags(const store::StatePtr& state);
 
 // The number of non-archived entries per entry date within [from, to].
-std::map<std::string, int> entryDays(const store::StoreState& state, std::string_view from,
+std::map<std::string, int> entryDays(const store::StatePtr& state, std::string_view from,
                                      std::string_view to);
 
 // The month calendar: six weeks from the Monday on or before the first of the month.
@@ -63,7 +71,7 @@ struct CalendarDay {
     int entries = 0; // non-archived entries of that date
 };
 // `month` is "YYYY-MM" or a day of the month; `invalid` otherwise.
-std::vector<CalendarDay> monthCalendar(const store::StoreState& state, std::string_view month);
+std::vector<CalendarDay> monthCalendar(const store::StatePtr& state, std::string_view month);
 
 struct Count {
     std::string label;
@@ -73,7 +81,7 @@ struct Count {
 struct PeriodSummary {
     std::string start;
     std::string end;
-    std::vector<JournalEntry> entries; // non-archived, reviews left out, newest first
+    std::vector<EntryPtr> entries; // non-archived, reviews left out, newest first
     int days = 0;
     std::vector<Count> moods;
     std::vector<Count> tags;
@@ -82,10 +90,10 @@ struct PeriodSummary {
 // The week (Monday to Sunday) or month around an anchor day; `invalid` for another period or a
 // bad day.
 std::pair<std::string, std::string> periodRange(std::string_view anchor, std::string_view period);
-PeriodSummary periodSummary(const store::StoreState& state, std::string_view anchor,
+PeriodSummary periodSummary(const store::StatePtr& state, std::string_view anchor,
                             std::string_view period);
 
 // The title itself when no entry has it yet, else the first free of "<title> · 2", " · 3", ….
-std::string freeEntryTitle(const store::StoreState& state, const std::string& title);
+std::string freeEntryTitle(const store::StatePtr& state, const std::string& title);
 
 } // namespace wenlo::views

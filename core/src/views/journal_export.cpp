@@ -20,9 +20,7 @@ std::vector<ExportedEntry> entriesOf(const store::StoreState& state,
         if (!record || !store::hasFacet(*record, "body")) {
             throw engine::OpError("not-found", "Record not found");
         }
-        JournalEntry entry = readEntry(*record);
-        entry.record = record;
-        entries.push_back({std::move(entry), state.bodyText(id).value_or("")});
+        entries.push_back({readEntry(record), state.bodyText(id).value_or("")});
     }
     return entries;
 }

@@ -6,6 +6,7 @@
 #include "text/dates.hpp"
 #include "text/utf8.hpp"
 #include "views/journal_entries.hpp"
+#include "views/journal_index.hpp"
 
 #include <algorithm>
 
@@ -202,16 +203,16 @@ json::object newEntryDetails(std::string_view day, std::string_view mode,
     return details;
 }
 
-ReviewPlan reviewPlan(const store::StoreState& state, std::string_view anchor,
+ReviewPlan reviewPlan(const store::StatePtr& state, std::string_view anchor,
                       std::string_view period, std::string_view today) {
     ReviewPlan plan;
     std::tie(plan.start, plan.end) = periodRange(anchor, period);
     plan.mode = period == "week" ? "weekly" : "monthly";
     for (const auto& entry : journalEntries(state)) {
-        if (!entry.archived && modeOf(entry.details) == plan.mode &&
-            detail(entry.details, "reviewStart") == plan.start &&
-            detail(entry.details, "reviewEnd") == plan.end) {
-            plan.id = entry.record->id();
+        if (!entry->archived && modeOf(entry->details) == plan.mode &&
+            detail(entry->details, "reviewStart") == plan.start &&
+            detail(entry->details, "reviewEnd") == plan.end) {
+            plan.id = entry->record->id();
             return plan;
         }
     }

@@ -67,7 +67,7 @@ struct ReviewPlan {
     std::string title;             // for a new one (already made free)
     std::string date;              // for a new one: the period's end, or today before it
 };
-ReviewPlan reviewPlan(const store::StoreState& state, std::string_view anchor,
+ReviewPlan reviewPlan(const store::StatePtr& state, std::string_view anchor,
                       std::string_view period, std::string_view today);
 
 // Prompt sets: notebook templates with id "prompts:<uuid>" whose body is the prompt-set JSON.
