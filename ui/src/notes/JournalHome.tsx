@@ -9,6 +9,7 @@ import { type Confirmation, ConfirmDialog } from "./ConfirmDialog";
 import { csvExport, readableExport } from "./exports";
 import { type EntrySummary, journal, type JournalFilter, longDate, MOODS } from "./journalCore";
 import { type Filters, hasFilters, journalPage, type JournalView, NO_FILTERS } from "./journalPage";
+import { shownRows, useNextPageNearEnd } from "./listPages";
 import { createEntry, openEntry } from "./newEntry";
 import { MonthCalendar } from "./MonthCalendar";
 import { ReviewView } from "./ReviewView";
@@ -47,7 +48,8 @@ function EntryRow({ entry }: { entry: EntrySummary }) {
 function Rediscovery() {
   const [on, setOn] = useState(getPref<boolean>("journal.rediscovery") === true);
   const today = appState.today.value;
-  const matches = on ? journal.list({ onThisDay: today }) : [];
+  const count = on ? journal.ids({ onThisDay: today }).length : 0;
+  const matches = on ? journal.list({ onThisDay: today, limit: 10 }) : [];
   return (
     <section class="rediscovery" aria-labelledby="rediscovery-heading">
       <h2 id="rediscovery-heading">Optional rediscovery</h2>
@@ -67,11 +69,11 @@ function Rediscovery() {
       {on && (
         <>
           <p>
-            {matches.length} {matches.length === 1 ? "matching entry" : "matching entries"}
-            {matches.length > 10 ? " · Showing the first 10" : ""}
+            {count} {count === 1 ? "matching entry" : "matching entries"}
+            {count > 10 ? " · Showing the first 10" : ""}
           </p>
           <ul class="moments">
-            {matches.slice(0, 10).map((entry) => (
+            {matches.map((entry) => (
               <li key={entry.id}>
                 <button type="button" class="entry-link" onClick={() => openEntry(entry.id)}>
                   <strong>
@@ -105,7 +107,13 @@ export function JournalHome() {
     };
   }, []);
 
-  const entries = view === "review" ? [] : journal.list(entryFilter(filters, view === "timeline" ? day : "", view === "archived"));
+  // The list's ids are all asked for (the exports and the empty state need them); its rows a page
+  // at a time.
+  const filter = view === "review" ? null : entryFilter(filters, view === "timeline" ? day : "", view === "archived");
+  const list = `${view} ${JSON.stringify(filter)}`;
+  const ids = filter ? journal.ids(filter) : [];
+  const entries = filter && ids.length > 0 ? journal.list({ ...filter, limit: shownRows(list) }) : [];
+  useNextPageNearEnd(list, entries.length, ids.length);
   const setFilters = (next: Partial<Filters>) => (journalPage.filters.value = { ...filters, ...next });
   const clearAll = () => {
     journalPage.filters.value = NO_FILTERS;
@@ -116,7 +124,7 @@ export function JournalHome() {
     journalPage.view.value = next;
   };
   const exportText = () => {
-    const asked = readableExport(entries.map((entry) => entry.id));
+    const asked = readableExport(ids);
     if (typeof asked === "string") journalPage.alert.value = asked;
     else setConfirmation(asked);
   };
@@ -183,7 +191,7 @@ export function JournalHome() {
               </option>
             ))}
           </select>
-          <button type="button" onClick={() => setConfirmation(csvExport(entries.map((entry) => entry.id)))}>
+          <button type="button" onClick={() => setConfirmation(csvExport(ids))}>
             Export CSV
           </button>
           <label>
@@ -218,7 +226,7 @@ export function JournalHome() {
                 </button>
               </header>
             )}
-            {entries.length === 0 ? (
+            {ids.length === 0 ? (
               <div class="empty">
                 <h2>{emptyTitle}</h2>
                 {view === "timeline" ? (
@@ -246,16 +254,19 @@ export function JournalHome() {
                 ))}
               </ul>
             ) : (
-              groups.map((group) => (
-                <section key={group.date} class="entry-group" aria-label={group.date === today ? "Today" : longDate(group.date)}>
-                  <h3>{group.date === today ? "Today" : longDate(group.date)}</h3>
-                  <ul class="entries">
-                    {group.entries.map((entry) => (
-                      <EntryRow key={entry.id} entry={entry} />
-                    ))}
-                  </ul>
-                </section>
-              ))
+              groups.map((group) => {
+                const heading = group.date === today ? "Today" : longDate(group.date);
+                return (
+                  <section key={group.date} class="entry-group" aria-label={heading}>
+                    <h3>{heading}</h3>
+                    <ul class="entries">
+                      {group.entries.map((entry) => (
+                        <EntryRow key={entry.id} entry={entry} />
+                      ))}
+                    </ul>
+                  </section>
+                );
+              })
             )}
           </div>
           {view === "timeline" && (

@@ -46,6 +46,12 @@ export interface JournalFilter {
   onThisDay?: string;
 }
 
+/** A part of a list: from the `offset`-th entry (0 when not given), at most `limit` entries. */
+export interface ListWindow {
+  offset?: number;
+  limit?: number;
+}
+
 export interface Count {
   label: string;
   count: number;
@@ -108,7 +114,9 @@ function read<T>(method: string, args: object = {}): T {
 }
 
 export const journal = {
-  list: (filter: JournalFilter) => read<EntrySummary[]>("journal.list", filter),
+  list: (filter: JournalFilter & ListWindow) => read<EntrySummary[]>("journal.list", filter),
+  /** The ids of every entry the filter lists, in list order. */
+  ids: (filter: JournalFilter) => read<string[]>("journal.ids", filter),
   tags: () => read<string[]>("journal.tags"),
   summary: (anchor: string, period: "week" | "month") => read<PeriodSummary>("journal.summary", { anchor, period }),
   entry: (id: string) => read<EntryDetail>("journal.entry", { id }),

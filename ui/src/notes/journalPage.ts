@@ -1,5 +1,5 @@
 // What the journal page remembers while the window lives: its view, filters, selected day,
-// calendar month, review period and anchor, and scroll position.
+// calendar month, review period and anchor, scroll position and how many entries its list shows.
 import { signal } from "@preact/signals";
 
 export type JournalView = "timeline" | "review" | "archived";
@@ -22,6 +22,8 @@ export const journalPage = {
   period: signal<"week" | "month">("week"),
   anchor: signal(""),
   scroll: signal(0),
+  /** The rows the entry list shows, and which list (view and filter) they were counted for. */
+  shown: signal({ list: "", rows: 0 }),
   alert: signal(""),
   /** The entry whose text editor takes focus when it opens next. */
   focusEntry: signal(""),
