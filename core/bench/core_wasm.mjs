@@ -114,5 +114,8 @@ const native = nativeOpenMs();
 console.log(native === undefined
   ? `open: wasm ${openMs.toFixed(0)} ms, native not built (make native) (target ≤ 2× native)`
   : `open: wasm ${openMs.toFixed(0)} ms, native ${native.toFixed(0)} ms (${(openMs / native).toFixed(1)}×, target ≤ 2×)`);
+const heapRatio = heapBytes / bytes.length;
 console.log(`peak wasm heap: ${(heapBytes / 2 ** 20).toFixed(0)} MiB for ${(bytes.length / 2 ** 20).toFixed(0)} MiB of snapshot JSON ` +
-  `(${(heapBytes / bytes.length).toFixed(1)}×, target ≤ 3×)`);
+  `(${heapRatio.toFixed(1)}×, target ≤ 3×)` +
+  (heapRatio > 3 ? "; at its peak the module holds the live store, the JSON text of its pieces kept for the " +
+    "next commit and the whole snapshot text for the page at once, beside the room the opened text left" : ""));

@@ -102,7 +102,8 @@ if (web) {
 }
 if (web) {
   console.log(`quick add: wasm ${micro(web.perPhrase)} per phrase through the entry point, chrono-node ${micro(chronoPerPhrase)} ` +
-    `(${(chronoPerPhrase / web.perPhrase).toFixed(1)}× faster, target ≥ 3×)`);
+    `(${(chronoPerPhrase / web.perPhrase).toFixed(1)}× faster, target ≥ 3×)` +
+    (native ? `; the native parser alone takes ${micro(native.perPhrase)}` : ""));
 }
 if (web && native) {
   const parse = web.perNote - web.perNoteText;
