@@ -6,6 +6,7 @@
 #include "store/ids.hpp"
 #include "store/names.hpp"
 #include "store/notebook.hpp"
+#include "store/note_properties.hpp"
 #include "store/record_schema.hpp"
 #include "text/utf8.hpp"
 
@@ -60,6 +61,9 @@ void checkDetailsProperty(const json::object& record, std::string_view kind) {
     }
     if (!properties->is_array()) {
         throw invalid("Invalid record: body.properties: must be a list");
+    }
+    if (auto problem = notePropertiesProblem(*properties)) {
+        throw invalid("Invalid record: body.properties: " + *problem);
     }
     for (const auto& property : properties->get_array()) {
         const auto* object = property.if_object();

@@ -1,5 +1,6 @@
 #include "store/store_state.hpp"
 
+#include "store/folder_rules.hpp"
 #include "store/ids.hpp"
 #include "store/names.hpp"
 #include "store/record_types.hpp"
@@ -400,24 +401,8 @@ std::optional<std::string> deletionGuard(const StoreState& state, const Record& 
         return reason;
     }
     if (record.type() == "folder") {
-        const json::value* locked = record.get("locked");
-        bool isLocked = locked && locked->is_bool() && locked->get_bool();
-        auto role = record.text("role");
-        if (isLocked && !role.empty() && !roleDescription(role).empty()) {
-            return std::string(roleDescription(role));
-        }
-        if (isLocked) {
-            return "This folder is locked.";
-        }
-        auto bind = record.text("bind");
-        if (!bind.empty()) {
-            RecordPtr owner = state.resolve(std::string(bind));
-            if (owner) {
-                const RecordType* type = recordType(owner->type());
-                std::string label = text::services().lowerCase(type ? type->label : owner->type());
-                return "Belongs to " + displayTitleOf(*owner) + ". Delete the " + label +
-                       " instead.";
-            }
+        if (auto refusal = folderLockCheck(state, record.id(), true)) {
+            return std::string(refusal->what());
         }
     }
     if (record.type() == "settings") {

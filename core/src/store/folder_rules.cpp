@@ -1,0 +1,374 @@
+#include "store/folder_rules.hpp"
+
+#include "store/names.hpp"
+#include "store/record_types.hpp"
+#include "text/text_services.hpp"
+#include "text/utf8.hpp"
+
+#include <algorithm>
+#include <functional>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace wenlo::store {
+
+using engine::OpError;
+
+bool isLockedFolder(const Record& folder) {
+    const json::value* locked = folder.get("locked");
+    return locked && locked->is_bool() && locked->get_bool();
+}
+
+bool isArchived(const Record& record) {
+    const json::value* archived = record.get("archived");
+    return archived && !archived->is_null();
+}
+
+bool isNote(const Record& record) { return record.type() == "item" && hasFacet(record, "body"); }
+
+std::string placedIn(const Record& record) {
+    if (record.type() == "folder") {
+        return std::string(record.text("parent"));
+    }
+    if (record.type() == "item") {
+        const auto* body = record.object("body");
+        const auto* folder = body ? stringMember(*body, "folder") : nullptr;
+        return folder ? std::string(*folder) : std::string();
+    }
+    return std::string(record.text("folder"));
+}
+
+std::string pageKind(const Record& record) {
+    return record.type() == "item" ? "note" : record.type();
+}
+
+std::string pageTitle(const Record& record) {
+    return record.type() == "item" ? noteTitle(record) : displayTitleOf(record);
+}
+
+std::string folderPathText(const StoreState& state, const std::string& folderId) {
+    std::string path;
+    for (const auto& folder : state.folderPath(folderId)) {
+        path += (path.empty() ? "" : " › ") + std::string(folder->text("title"));
+    }
+    return path;
+}
+
+bool isWithin(const StoreState& state, const std::string& folderId, const std::string& ancestorId) {
+    for (const auto& folder : state.folderPath(folderId)) {
+        if (folder->id() == ancestorId) {
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+std::vector<RecordPtr> subfolders(const StoreState& state, const std::string& parentId,
+                                  const std::string& tree) {
+    std::vector<RecordPtr> folders;
+    for (const auto& child : state.childrenOf(parentId)) {
+        if (child->type() == "folder" && child->text("tree") == tree) {
+            folders.push_back(child);
+        }
+    }
+    return folders;
+}
+
+std::string lockText(const Record& folder) {
+    std::string_view text = roleDescription(folder.text("role"));
+    return text.empty() ? "This folder is locked." : std::string(text);
+}
+
+// "Belongs to <page title>.", and the owner's type label in lower case.
+std::optional<std::pair<std::string, std::string>> boundOwner(const StoreState& state,
+                                                              const Record& folder) {
+    auto bind = folder.text("bind");
+    if (bind.empty()) {
+        return std::nullopt;
+    }
+    RecordPtr owner = state.resolve(std::string(bind));
+    std::string title = owner ? displayTitleOf(*owner) : std::string(bind);
+    const RecordType* type = owner ? recordType(owner->type()) : nullptr;
+    std::string label = text::services().lowerCase(type ? type->label : "page");
+    return std::pair{"Belongs to " + title + ".", label};
+}
+
+std::string firstFree(const std::string& base,
+                      const std::function<bool(const std::string&)>& taken) {
+    if (!taken(base)) {
+        return base;
+    }
+    for (int n = 2;; ++n) {
+        std::string candidate = base + "-" + std::to_string(n);
+        if (!taken(candidate)) {
+            return candidate;
+        }
+    }
+}
+
+bool collateLess(const std::string& a, const std::string& b) {
+    return text::services().collate(a, b) < 0;
+}
+
+}  // namespace
+
+std::optional<OpError> folderNameCheck(const StoreState& state, const std::string& title,
+                                       const std::string& parentId, const std::string& tree,
+                                       const std::string& exceptId) {
+    std::string normal = normalizeName(title);
+    if (normal.empty()) {
+        return OpError("invalid", "Name can't be empty.", "title");
+    }
+    if (title.find('/') != std::string::npos) {
+        return OpError("invalid", "Folder names can't contain /.", "title");
+    }
+    for (const auto& sibling : subfolders(state, parentId, tree)) {
+        if (sibling->id() != exceptId && normalizeName(sibling->text("title")) == normal) {
+            return OpError("duplicate-title", "A folder called " + title + " exists here.", "title");
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<OpError> folderLockCheck(const StoreState& state, const std::string& folderId,
+                                       bool deleting) {
+    RecordPtr folder = state.record(folderId);
+    if (!folder || folder->type() != "folder") {
+        return OpError("locked", "Folder not found.");
+    }
+    if (isLockedFolder(*folder)) {
+        return OpError("locked", lockText(*folder));
+    }
+    if (auto owner = boundOwner(state, *folder)) {
+        return OpError("locked", owner->first + (deleting ? " Delete the " : " Rename the ") +
+                                     owner->second + " instead.");
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> folderMoveCheck(const StoreState& state, const std::string& folderId,
+                                           const std::string& targetId) {
+    RecordPtr folder = state.record(folderId);
+    if (!folder || folder->type() != "folder") {
+        return "Folder not found.";
+    }
+    if (isLockedFolder(*folder)) {
+        return lockText(*folder);
+    }
+    if (auto owner = boundOwner(state, *folder)) {
+        return owner->first + " It moves with it.";
+    }
+    if (targetId.empty()) {
+        return "Folders live inside Notes or Wiki.";
+    }
+    RecordPtr target = state.record(targetId);
+    if (!target || target->type() != "folder") {
+        return "Target folder not found.";
+    }
+    std::string tree(folder->text("tree"));
+    if (target->text("tree") != tree) {
+        return tree == "wiki" ? "Folders stay in Wiki." : "Folders stay in Notes.";
+    }
+    if (isWithin(state, targetId, folderId)) {
+        return "A folder can't move into itself.";
+    }
+    if (placedIn(*folder) == targetId) {
+        return "Already here.";
+    }
+    if (auto error = folderNameCheck(state, std::string(folder->text("title")), targetId, tree,
+                                     folderId)) {
+        return std::string(error->what());
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> placementCheck(const StoreState& state, const std::string& kind,
+                                          const std::string& targetId) {
+    RecordPtr target = state.record(targetId);
+    if (!target || target->type() != "folder") {
+        return "Folder not found.";
+    }
+    const RecordType* type = recordType(kind);
+    std::string tree = type ? type->tree : "notes";
+    if (target->text("tree") != tree) {
+        return tree == "notes" ? "Notes stay in Notes." : "Wiki pages stay in the Wiki.";
+    }
+    if (kind == "note") {
+        return std::nullopt;
+    }
+    if (kind == "topic") {
+        for (const auto& folder : state.folderPath(targetId)) {
+            auto role = folder->text("role");
+            if (role == "people" || role == "orgs" || role == "wiki-places" ||
+                role == "wiki-projects") {
+                return "Wiki pages go in Business, Places, Topics or your own folders.";
+            }
+        }
+        return std::nullopt;
+    }
+    RecordPtr home = state.homeFolder(kind);
+    if (!home) {
+        return "Home folder missing.";
+    }
+    if (!isWithin(state, targetId, home->id())) {
+        return type->plural + " live in " + folderPathText(state, home->id()) + ".";
+    }
+    return std::nullopt;
+}
+
+RecordPtr pageWithTitle(const StoreState& state, const std::string& title,
+                        const std::string& exceptId) {
+    std::string normal = normalizeName(title);
+    RecordPtr found;
+    state.recs.forEach([&](const std::string& id, const RecordPtr& record) {
+        if (!found && id != exceptId && isPage(*record) &&
+            normalizeName(pageTitle(*record)) == normal) {
+            found = record;
+        }
+    });
+    return found;
+}
+
+std::string checkPageTitle(const StoreState& state, const std::string& title,
+                           const std::string& folderId, const std::string& exceptId) {
+    std::string collapsed = collapseSpace(title);
+    if (collapsed.empty()) {
+        throw OpError("invalid", "Name can't be empty", "title");
+    }
+    if (text::utf16Length(collapsed) > 200) {
+        throw OpError("invalid", "Name is too long", "title");
+    }
+    RecordPtr holder = pageWithTitle(state, collapsed, exceptId);
+    if (!holder) {
+        return collapsed;
+    }
+    std::string kind = "note";
+    if (holder->type() != "item") {
+        const RecordType* type = recordType(holder->type());
+        kind = text::services().lowerCase(type ? type->label : holder->type());
+    }
+    RecordPtr folder = folderId.empty() ? nullptr : state.record(folderId);
+    std::string hint = collapsed + " · " + (folder ? std::string(folder->text("title")) : "new");
+    if (pageWithTitle(state, hint, exceptId)) {
+        for (int n = 2;; ++n) {
+            hint = collapsed + " " + std::to_string(n);
+            if (!pageWithTitle(state, hint, exceptId)) {
+                break;
+            }
+        }
+    }
+    throw OpError("duplicate-title", "A " + kind + " called " + pageTitle(*holder) + " exists",
+                  "title", hint);
+}
+
+std::string uniqueDir(const StoreState& state, const std::string& base, const std::string& parentId,
+                      const std::string& tree, const std::string& exceptId) {
+    std::unordered_set<std::string> taken;
+    for (const auto& sibling : subfolders(state, parentId, tree)) {
+        if (sibling->id() != exceptId) {
+            taken.emplace(sibling->text("dir"));
+        }
+    }
+    return firstFree(base, [&](const std::string& dir) { return taken.count(dir) > 0; });
+}
+
+std::string uniqueNoteSlug(const StoreState& state, const std::string& base) {
+    return firstFree(base, [&](const std::string& slug) {
+        return state.itemByNoteSlug(slug) != nullptr;
+    });
+}
+
+std::string uniqueKey(const StoreState& state, const std::string& field, const std::string& base,
+                      const std::string& exceptId) {
+    std::vector<std::string> types = field == "handle" ? std::vector<std::string>{"person", "org"}
+                                                       : std::vector<std::string>{"project", "place"};
+    std::unordered_set<std::string> taken;
+    for (const auto& type : types) {
+        for (const auto& record : state.ofType(type)) {
+            if (record->id() != exceptId) {
+                taken.insert(text::services().lowerCase(record->text(field)));
+            }
+        }
+    }
+    return firstFree(base, [&](const std::string& key) {
+        return taken.count(text::services().lowerCase(key)) > 0;
+    });
+}
+
+std::vector<RecordPtr> listing(const StoreState& state, const std::string& folderId,
+                               bool archived) {
+    RecordPtr folder = state.record(folderId);
+    if (!folder || folder->type() != "folder") {
+        return {};
+    }
+    std::string tree(folder->text("tree"));
+    std::vector<RecordPtr> folders, pages;
+    for (const auto& child : state.childrenOf(folderId)) {
+        if (child->type() == "folder") {
+            if (child->text("tree") == tree) {
+                folders.push_back(child);
+            }
+        } else if (isPage(*child) && (archived || !isArchived(*child))) {
+            pages.push_back(child);
+        }
+    }
+    std::stable_sort(folders.begin(), folders.end(), [](const RecordPtr& a, const RecordPtr& b) {
+        return collateLess(std::string(a->text("title")), std::string(b->text("title")));
+    });
+    if (tree == "notes") {
+        std::stable_sort(pages.begin(), pages.end(), [](const RecordPtr& a, const RecordPtr& b) {
+            return a->text("updated") > b->text("updated");
+        });
+    } else {
+        std::stable_sort(pages.begin(), pages.end(), [](const RecordPtr& a, const RecordPtr& b) {
+            return collateLess(pageTitle(*a), pageTitle(*b));
+        });
+    }
+    folders.insert(folders.end(), pages.begin(), pages.end());
+    const json::array* order = folder->get("keldaOrder") ? folder->get("keldaOrder")->if_array()
+                                                         : nullptr;
+    if (order) {
+        std::unordered_map<std::string, std::size_t> position;
+        for (std::size_t i = 0; i < order->size(); ++i) {
+            if (const auto* id = (*order)[i].if_string()) {
+                position.emplace(std::string(*id), i);
+            }
+        }
+        auto rank = [&](const RecordPtr& record) {
+            auto found = position.find(record->id());
+            return found == position.end() ? order->size() : found->second;
+        };
+        std::stable_sort(folders.begin(), folders.end(),
+                         [&](const RecordPtr& a, const RecordPtr& b) { return rank(a) < rank(b); });
+    }
+    return folders;
+}
+
+namespace {
+
+int countWithin(const StoreState& state, const std::string& folderId, int depth,
+                std::unordered_set<std::string>& seen) {
+    if (depth > 64 || !seen.insert(folderId).second) {
+        return 0;
+    }
+    int count = 0;
+    for (const auto& child : state.childrenOf(folderId)) {
+        if (child->type() == "folder") {
+            count += countWithin(state, child->id(), depth + 1, seen);
+        } else if (isPage(*child) && !isArchived(*child)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+int folderCount(const StoreState& state, const std::string& folderId) {
+    std::unordered_set<std::string> seen;
+    return countWithin(state, folderId, 1, seen);
+}
+
+}  // namespace wenlo::store
