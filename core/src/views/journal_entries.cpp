@@ -6,6 +6,7 @@
 #include "text/dates.hpp"
 #include "text/text_services.hpp"
 #include "text/utf8.hpp"
+#include "text/words.hpp"
 #include "views/journal_index.hpp"
 
 #include <algorithm>
@@ -23,7 +24,7 @@ std::string detail(const json::object& details, std::string_view key) {
 }
 
 std::string lower(std::string_view text) {
-    return text::services().lowerCase(text);
+    return text::lowerCase(text);
 }
 
 std::string trim(std::string_view text) {
