@@ -1,6 +1,7 @@
 // The rules of the notes and wiki trees: folder names, locks, moves, page placement and titles,
 // unique names, listing order and counts, and a note's property list.
 #include "session_helpers.hpp"
+#include "tree_fixtures.hpp"
 #include "store/folder_rules.hpp"
 #include "store/names.hpp"
 #include "store/note_properties.hpp"
@@ -11,41 +12,10 @@ namespace {
 using testing::callCore;
 using testing::makePerson;
 using testing::makeRecord;
-
-json::object folder(const std::string& id, const std::string& title, const std::string& tree,
-                    json::value parent, json::object extra = {}) {
-    json::object fields{{"tree", tree}, {"parent", parent}, {"dir", slugify(title)},
-                        {"locked", false}};
-    for (auto& [key, value] : extra) {
-        fields[key] = value;
-    }
-    return makeRecord(id, "folder", title, std::move(fields));
-}
-
-json::object note(const std::string& id, const std::string& title, const std::string& folderId,
-                  const std::string& updated, json::object extra = {}) {
-    json::object fields{{"body", json::object{{"folder", folderId}}}, {"updated", updated}};
-    for (auto& [key, value] : extra) {
-        fields[key] = value;
-    }
-    return makeRecord(id, "item", title, std::move(fields));
-}
-
-json::object topic(const std::string& id, const std::string& title, json::object extra = {}) {
-    json::object fields{{"folder", "folder:wiki-topics"}, {"sources", json::array()}};
-    for (auto& [key, value] : extra) {
-        fields[key] = value;
-    }
-    return makeRecord(id, "topic", title, std::move(fields));
-}
-
-json::object place(const std::string& id, const std::string& title) {
-    return makeRecord(id, "place", title,
-                      {{"folder", "folder:wiki-places"}, {"tag", slugify(title)}, {"kind", "Other"},
-                       {"address", ""}, {"color", "gray"}, {"sharedMeters", false}, {"units", json::array()},
-                       {"readings", json::array()}, {"monthlyBills", json::array()},
-                       {"utilitiesToTenant", false}});
-}
+using testing::folder;
+using testing::note;
+using testing::place;
+using testing::topic;
 
 // Vault › Alpha › Beta, Vault › Cvet, Vault › Čaj, Vault › Dom, Vault › Žaba, Vault › Zebra;
 // Places › Lake House (bound to place:lake); notes in Alpha; people Žan and Ana.

@@ -13,6 +13,7 @@ void registerUndoOps(engine::Registry& registry);
 void registerBulkOps(engine::Registry& registry);
 void registerNotebookOps(engine::Registry& registry);
 void registerPageTextOps(engine::Registry& registry);
+void registerFolderOps(engine::Registry& registry);
 
 }  // namespace wenlo::ops
 
@@ -27,6 +28,7 @@ void registerAllOps(Registry& registry) {
     ops::registerBulkOps(registry);
     ops::registerNotebookOps(registry);
     ops::registerPageTextOps(registry);
+    ops::registerFolderOps(registry);
 }
 
 }  // namespace wenlo::engine

@@ -371,4 +371,67 @@ int folderCount(const StoreState& state, const std::string& folderId) {
     return countWithin(state, folderId, 1, seen);
 }
 
+namespace {
+
+// The folder that takes the pages of a deleted root folder: the tree's inbox or topics folder,
+// else its first unlocked root by title; never the folder being deleted.
+RecordPtr fallbackFolder(const StoreState& state, const std::string& tree,
+                         const std::string& deletedId) {
+    RecordPtr byRole = state.folderOfRole(tree == "notes" ? "inbox" : "topics");
+    if (byRole && byRole->id() != deletedId && byRole->text("tree") == tree) {
+        return byRole;
+    }
+    RecordPtr first;
+    for (const auto& root : subfolders(state, "", tree)) {
+        if (root->id() != deletedId && !isLockedFolder(*root) &&
+            (!first || collateLess(std::string(root->text("title")),
+                                   std::string(first->text("title"))))) {
+            first = root;
+        }
+    }
+    return first;
+}
+
+std::string counted(std::size_t count, const std::string& word) {
+    return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
+}
+
+}  // namespace
+
+FolderDeletion folderDeletion(const StoreState& state, const Record& folder) {
+    FolderDeletion plan;
+    std::string tree(folder.text("tree"));
+    std::string treeName = tree == "wiki" ? "Wiki" : "Notes";
+    for (const auto& child : state.childrenOf(folder.id())) {
+        (child->type() == "folder" ? plan.folders : plan.pages).push_back(child);
+    }
+    plan.parentId = placedIn(folder);
+    RecordPtr parent = plan.parentId.empty() ? nullptr : state.record(plan.parentId);
+    std::string parentTitle = parent ? std::string(parent->text("title")) : treeName;
+    std::string destinationTitle = parentTitle;
+    if (parent) {
+        plan.destinationId = plan.parentId;
+    } else if (RecordPtr fallback = fallbackFolder(state, tree, folder.id())) {
+        plan.destinationId = fallback->id();
+        destinationTitle = treeName + " › " + std::string(fallback->text("title"));
+    }
+    plan.head = "Delete " + std::string(folder.text("title")) + "?";
+    std::size_t pages = plan.pages.size(), folders = plan.folders.size();
+    if (pages + folders == 0) {
+        return plan;
+    }
+    std::string pageWords = counted(pages, tree == "wiki" ? "page" : "note");
+    std::string folderWords = counted(folders, "folder");
+    if (destinationTitle == parentTitle || pages == 0 || folders == 0) {
+        std::string what = pages && folders ? pageWords + " and " + folderWords
+                                            : pages ? pageWords : folderWords;
+        plan.rest = "Its " + what + (pages + folders == 1 ? " moves" : " move") + " to " +
+                    (pages ? destinationTitle : parentTitle) + ".";
+    } else {
+        plan.rest = "Its " + pageWords + (pages == 1 ? " moves" : " move") + " to " +
+                    destinationTitle + " and its " + folderWords + " to " + parentTitle + ".";
+    }
+    return plan;
+}
+
 }  // namespace wenlo::store

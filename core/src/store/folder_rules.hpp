@@ -71,4 +71,16 @@ std::vector<RecordPtr> listing(const StoreState& state, const std::string& folde
 // The non-archived pages of a folder and its subfolders, at most 64 levels deep.
 int folderCount(const StoreState& state, const std::string& folderId);
 
+// What deleting a folder does: its pages (every non-folder record in it, archived ones included)
+// and subfolders, where each goes, and the sentence that says so, split after its head
+// "Delete <title>?" so that a "?" in the title is never taken for the end of it.
+struct FolderDeletion {
+    std::vector<RecordPtr> pages, folders;
+    std::string parentId;       // where the subfolders go; empty: the roots of the tree
+    std::string destinationId;  // where the pages go; empty: nowhere
+    std::string head;           // "Delete <title>?"
+    std::string rest;           // "Its 2 notes and 1 folder move to Vault." or empty
+};
+FolderDeletion folderDeletion(const StoreState& state, const Record& folder);
+
 }  // namespace wenlo::store
