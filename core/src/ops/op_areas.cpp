@@ -14,6 +14,7 @@ void registerBulkOps(engine::Registry& registry);
 void registerNotebookOps(engine::Registry& registry);
 void registerPageTextOps(engine::Registry& registry);
 void registerFolderOps(engine::Registry& registry);
+void registerPageOps(engine::Registry& registry);
 
 }  // namespace wenlo::ops
 
@@ -29,6 +30,7 @@ void registerAllOps(Registry& registry) {
     ops::registerNotebookOps(registry);
     ops::registerPageTextOps(registry);
     ops::registerFolderOps(registry);
+    ops::registerPageOps(registry);
 }
 
 }  // namespace wenlo::engine
