@@ -279,5 +279,74 @@ TEST(FolderOps, DeletionSaysWhereEverythingGoes) {
     }
 }
 
+TEST(FolderOps, SelectionsAreCheckedWholeFirst) {
+    api::Session session = notesTree();
+    json::value before = callCore(session, "snapshot");
+    json::array tooMany;
+    for (int i = 0; i <= 1000; ++i) {
+        tooMany.emplace_back("note:old");
+    }
+    struct Case {
+        const char* op;
+        json::object args;
+        const char* expected;
+    } cases[] = {
+        {"notes.bulk", {{"ids", json::array()}, {"action", "archive"}}, "invalid Select between 1 and 1000 notes @ids"},
+        {"notes.bulk", {{"ids", tooMany}, {"action", "archive"}}, "invalid Select between 1 and 1000 notes @ids"},
+        {"notes.bulk", {{"ids", json::array{"note:old"}}, {"action", "burn"}}, "invalid Select between 1 and 1000 notes @ids"},
+        {"notes.bulk", {{"ids", json::array{"note:old", "folder:beta"}}, {"action", "archive"}},
+         "invalid Only notes can be selected @ids"},
+        {"notes.bulk", {{"ids", json::array{"note:old", "note:nope"}}, {"action", "archive"}}, "not-found Record not found"},
+        {"notes.sidebar.bulk", {{"ids", json::array{"note:old"}}, {"action", "restore"}},
+         "invalid Select between 1 and 1000 entries @ids"},
+        {"notes.sidebar.bulk", {{"ids", json::array{"note:old", "folder:wiki-topics"}}, {"action", "delete"}},
+         "invalid Only Notes folders can be selected @ids"},
+        {"notes.sidebar.bulk", {{"ids", json::array{"note:old", "folder:beta"}}, {"action", "archive"}},
+         "invalid Select notes without folders to archive @ids"},
+        {"notes.sidebar.bulk", {{"ids", json::array{"note:old", "todo:t"}}, {"action", "delete"}},
+         "invalid Only notes and folders can be selected @ids"},
+        {"notes.sidebar.bulk", {{"ids", json::array{"note:old", "folder:lake"}}, {"action", "delete"}},
+         "locked Belongs to Lake. Delete the place instead."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(outcomeText(submit(session, c.op, c.args)), c.expected) << c.op << " " << json::serialize(c.args).substr(0, 80);
+    }
+    EXPECT_EQ(callCore(session, "snapshot").at("recs"), before.at("recs"));
+}
+
+TEST(FolderOps, SelectionsActInOneStep) {
+    api::Session session = notesTree();
+    // A folder and a note inside it: only the folder moves, the note goes with it.
+    json::object moved = applied(session, "notes.sidebar.bulk",
+                                 {{"ids", json::array{"folder:alpha", "note:old"}}, {"action", "move"},
+                                  {"folder", "folder:cvet"}});
+    EXPECT_EQ(moved.at("toast").at("text"), "Moved 1 selected items");
+    EXPECT_EQ(testing::record(session, "folder:alpha").at("parent"), "folder:cvet");
+    EXPECT_EQ(testing::record(session, "note:old").at("body").at("folder"), "folder:alpha");
+
+    json::object deleted = applied(session, "notes.bulk",
+                                   {{"ids", json::array{"note:old", "note:new", "note:old"}}, {"action", "delete"}});
+    EXPECT_EQ(deleted.at("toast").at("text"), "Deleted 2 notes");
+    EXPECT_EQ(deleted.at("toast").at("undo"), true);
+    EXPECT_TRUE(testing::record(session, "note:new").is_null());
+    applied(session, "undo", {{"txId", deleted.at("txId")}});
+    EXPECT_EQ(testing::record(session, "note:old").at("title"), "Old note");
+    EXPECT_EQ(testing::record(session, "note:new").at("title"), "New note");
+
+    json::object archived = applied(session, "notes.sidebar.bulk",
+                                    {{"ids", json::array{"note:old", "note:new"}}, {"action", "archive"}});
+    EXPECT_EQ(archived.at("toast").at("text"), "Archived 2 selected items");
+    EXPECT_FALSE(testing::record(session, "note:new").at("archived").is_null());
+
+    json::object removed = applied(session, "notes.sidebar.bulk",
+                                   {{"ids", json::array{"folder:beta", "note:old"}}, {"action", "delete"}});
+    EXPECT_EQ(removed.at("toast").at("text"), "Deleted 2 selected items");
+    EXPECT_TRUE(testing::record(session, "folder:beta").is_null());
+    EXPECT_TRUE(testing::record(session, "note:old").is_null());
+    applied(session, "undo", {{"txId", removed.at("txId")}});
+    EXPECT_EQ(testing::record(session, "folder:beta").at("parent"), "folder:alpha");
+    EXPECT_EQ(testing::record(session, "note:old").at("body").at("folder"), "folder:alpha");
+}
+
 }  // namespace
 }  // namespace wenlo::store

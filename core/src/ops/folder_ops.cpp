@@ -287,6 +287,99 @@ std::optional<Extras> placeInTree(Context& context, const json::object& args) {
     return toast("Reorganized " + (title.empty() ? "item" : title));
 }
 
+// The ids of a selection: a list of 1 to 1000 ids and one of `actions`, each id once; else
+// `invalid` with `message`.
+std::vector<std::string> selection(const json::object& args,
+                                   std::initializer_list<std::string_view> actions,
+                                   const std::string& message) {
+    const auto* list = store::arrayMember(args, "ids");
+    std::string action = textArg(args, "action").value_or("");
+    bool known = std::find(actions.begin(), actions.end(), action) != actions.end();
+    if (!list || list->empty() || list->size() > 1000 || !known) {
+        throw engine::invalid(message, "ids");
+    }
+    return idList(args);
+}
+
+std::optional<Extras> updateSelectedNotes(Context& context, const json::object& args) {
+    std::vector<std::string> ids = selection(args, {"archive", "restore", "move", "delete"},
+                                             "Select between 1 and 1000 notes");
+    for (const auto& id : ids) {
+        RecordPtr record = context.must(id);
+        if (!store::isPage(*record)) {
+            throw engine::invalid("Only notes can be selected", "ids");
+        }
+    }
+    std::string action = *textArg(args, "action");
+    if (action == "move") {
+        return context.runOp("page.move", json::object{{"ids", idArray(ids)},
+                                                       {"folder", requireText(args, "folder")}});
+    }
+    std::optional<Extras> last;
+    for (const auto& id : ids) {
+        std::string op = action == "delete" ? "delete" : "page." + action;
+        last = context.runOp(op, json::object{{"id", id}});
+    }
+    if (action == "delete") {
+        std::size_t n = ids.size();
+        return toast("Deleted " + std::to_string(n) + (n == 1 ? " note" : " notes"));
+    }
+    return last;
+}
+
+// Whether a folder of the selection lies above the record (its folder or parent, upwards).
+bool hasSelectedAncestor(const store::StoreState& state, const store::Record& record,
+                         const std::set<std::string>& selected) {
+    for (const auto& folder : state.folderPath(store::placedIn(record))) {
+        if (selected.count(folder->id())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<Extras> updateSidebarSelection(Context& context, const json::object& args) {
+    std::vector<std::string> ids = selection(args, {"archive", "delete", "move"},
+                                             "Select between 1 and 1000 entries");
+    std::string action = *textArg(args, "action");
+    for (const auto& id : ids) {
+        RecordPtr record = context.must(id);
+        if (record->type() == "folder") {
+            if (record->text("tree") != "notes") {
+                throw engine::invalid("Only Notes folders can be selected", "ids");
+            }
+            if (action == "archive") {
+                throw engine::invalid("Select notes without folders to archive", "ids");
+            }
+        } else if (!store::isPage(*record)) {
+            throw engine::invalid("Only notes and folders can be selected", "ids");
+        }
+    }
+    std::size_t count = ids.size();
+    if (action == "move") {
+        std::set<std::string> selected(ids.begin(), ids.end());
+        std::vector<std::string> top;
+        for (const auto& id : ids) {
+            if (!hasSelectedAncestor(context.state(), *context.get(id), selected)) {
+                top.push_back(id);
+            }
+        }
+        context.runOp("page.move", json::object{{"ids", idArray(top)},
+                                                {"folder", requireText(args, "folder")}});
+        count = top.size();
+    } else {
+        for (const auto& id : ids) {
+            bool isFolder = context.must(id)->type() == "folder";
+            std::string op = action == "archive" ? "page.archive"
+                             : isFolder          ? "folder.delete"
+                                                 : "delete";
+            context.runOp(op, json::object{{"id", id}});
+        }
+    }
+    std::string verb = action == "archive" ? "Archived " : action == "move" ? "Moved " : "Deleted ";
+    return toast(verb + std::to_string(count) + " selected items");
+}
+
 engine::OpDef folderOp(std::string name, std::string label, std::string mode,
                        std::vector<std::string> roles, std::string arguments,
                        std::function<std::optional<Extras>(Context&, const json::object&)> exec) {
@@ -320,6 +413,12 @@ void registerFolderOps(engine::Registry& registry) {
                                  "{id}", deleteFolder));
     registry.registerOp(folderOp("kelda.tree.place", "Reorganize", "offline", {"web"},
                                  "{id, folder, before?, after?}", placeInTree));
+    registry.registerOp(folderOp("notes.bulk", "Update selected notes", "offline", {"web"},
+                                 "{ids, action: archive|restore|move|delete, folder?}",
+                                 updateSelectedNotes));
+    registry.registerOp(folderOp("notes.sidebar.bulk", "Update sidebar selection", "offline",
+                                 {"web"}, "{ids, action: archive|delete|move, folder?}",
+                                 updateSidebarSelection));
 }
 
 }  // namespace wenlo::ops
