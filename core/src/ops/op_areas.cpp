@@ -15,6 +15,7 @@ void registerNotebookOps(engine::Registry& registry);
 void registerPageTextOps(engine::Registry& registry);
 void registerFolderOps(engine::Registry& registry);
 void registerPageOps(engine::Registry& registry);
+void registerPageFieldOps(engine::Registry& registry);
 
 }  // namespace wenlo::ops
 
@@ -31,6 +32,7 @@ void registerAllOps(Registry& registry) {
     ops::registerPageTextOps(registry);
     ops::registerFolderOps(registry);
     ops::registerPageOps(registry);
+    ops::registerPageFieldOps(registry);
 }
 
 }  // namespace wenlo::engine

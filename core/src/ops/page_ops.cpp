@@ -5,6 +5,7 @@
 #include "store/folder_rules.hpp"
 #include "store/ids.hpp"
 #include "store/names.hpp"
+#include "store/note_properties.hpp"
 #include "store/record_types.hpp"
 #include "store/store_state.hpp"
 #include "text/date_words.hpp"
@@ -304,11 +305,16 @@ std::optional<Extras> renamePage(Context& context, const json::object& args) {
     return toast("Renamed to " + title, store::routeOf(context.state(), page->id()));
 }
 
-std::optional<Extras> setNoteTitle(Context& context, const json::object& args) {
+RecordPtr mustNote(const Context& context, const json::object& args) {
     RecordPtr note = context.get(requireText(args, "id"));
     if (!note || !store::isNote(*note)) {
         throw OpError("not-found", "Note not found");
     }
+    return note;
+}
+
+std::optional<Extras> setNoteTitle(Context& context, const json::object& args) {
+    RecordPtr note = mustNote(context, args);
     if (store::noteTitle(*note) != textArg(args, "base").value_or("")) {
         throw OpError("conflict", "This title changed in another window. Your draft is still here.",
                       "title");
@@ -364,6 +370,118 @@ std::optional<Extras> openDailyNote(Context& context, const json::object& args) 
     return Extras{std::nullopt, store::routeOf(context.state(), id), {}};
 }
 
+std::optional<Extras> setNoteProperty(Context& context, const json::object& args) {
+    RecordPtr note = mustNote(context, args);
+    std::string key = requireText(args, "key");
+    json::object body = *note->object("body");
+    json::array list;
+    if (const auto* properties = store::arrayMember(body, "properties")) {
+        list = *properties;
+    }
+    auto current = std::find_if(list.begin(), list.end(), [&](const json::value& entry) {
+        const auto* object = entry.if_object();
+        const auto* id = object ? store::stringMember(*object, "id") : nullptr;
+        return id && *id == key;
+    });
+    const json::value* base = store::member(args, "base");
+    json::value currentValue = current == list.end() ? json::value(nullptr) : *current;
+    if (json::serialize(currentValue) != json::serialize(base ? *base : json::value(nullptr))) {
+        throw OpError("conflict", "This property changed in another window. Your draft is still here.");
+    }
+    const json::value* property = store::member(args, "property");
+    bool given = property && !property->is_null();
+    const auto* givenId = given && property->is_object()
+                              ? store::stringMember(property->get_object(), "id")
+                              : nullptr;
+    if (given && (!givenId || *givenId != key)) {
+        throw engine::invalid("Invalid property");
+    }
+    if (!given) {
+        if (current != list.end()) {
+            list.erase(current);
+        }
+    } else if (current != list.end()) {
+        *current = *property;
+    } else {
+        list.push_back(*property);
+    }
+    if (auto problem = store::notePropertiesProblem(json::value(list))) {
+        throw engine::invalid(*problem);
+    }
+    body["properties"] = std::move(list);
+    context.patch(note->id(), json::object{{"body", std::move(body)}});
+    const auto* name = given ? store::stringMember(property->get_object(), "name") : nullptr;
+    context.log("changed", note->id(),
+                name ? "Updated property " + std::string(*name) : "Removed note property");
+    return std::nullopt;
+}
+
+std::optional<Extras> openMeetingNote(Context& context, const json::object& args) {
+    RecordPtr event = context.get(requireText(args, "eventId"));
+    if (!event || !store::hasFacet(*event, "time")) {
+        throw OpError("not-found", "Event not found");
+    }
+    const store::StoreState& state = context.state();
+    if (store::hasFacet(*event, "body")) {
+        return Extras{std::nullopt, store::routeOf(state, event->id()), {}};
+    }
+    for (const auto& note : state.withFacet("body")) {
+        const auto* links = note->object("links");
+        const auto* about = links ? store::stringMember(*links, "about") : nullptr;
+        if (about && *about == event->id()) {
+            return Extras{std::nullopt, store::routeOf(state, note->id()), {}};
+        }
+    }
+    RecordPtr folder = state.folderOfRole("meetings");
+    folder = folder ? folder : state.folderOfRole("inbox");
+    if (!folder) {
+        throw engine::invalid("No folder for meeting notes");
+    }
+    const json::object& time = *event->object("time");
+    const auto* start = store::stringMember(time, "start");
+    auto day = start ? text::readDay(start->subview(0, 10)) : std::nullopt;
+    if (!day) {
+        throw OpError("not-found", "Event not found");
+    }
+    std::string title = freeGeneratedTitle(
+        state,
+        std::string(event->text("title")) + " · " + std::to_string(day->day) + ". " +
+            std::to_string(day->month) + ".",
+        std::to_string(day->year));
+    std::string slug = store::uniqueNoteSlug(state, store::slugify(title));
+    std::string id = requireText(args, "id");
+    const auto* description = store::stringMember(time, "description");
+    bool ownNote = description && !store::isBlank(*description);
+    if (ownNote) {
+        context.create(json::object{{"id", id},
+                                    {"type", "item"},
+                                    {"slug", slug},
+                                    {"title", title},
+                                    {"body", json::object{{"folder", folder->id()}}},
+                                    {"links", json::object{{"about", event->id()}}}});
+        context.setBody(id, headingText(title));
+    } else {
+        json::array ids, aliases;
+        if (const auto* current = event->get("ids"); current && current->is_array()) {
+            ids = current->get_array();
+        }
+        if (const auto* current = event->get("aliases"); current && current->is_array()) {
+            aliases = current->get_array();
+        }
+        ids.emplace_back(id);
+        aliases.emplace_back(title);
+        context.patch(event->id(),
+                      json::object{{"body", json::object{{"folder", folder->id()},
+                                                         {"title", title},
+                                                         {"slug", slug}}},
+                                   {"ids", std::move(ids)},
+                                   {"aliases", std::move(aliases)}});
+        context.setBody(event->id(), headingText(title));
+    }
+    context.log("created", ownNote ? id : event->id(), "Created " + title);
+    return toast("Created " + title, "#/notes/" + slug);
+}
+
 engine::OpDef pageOp(std::string name, std::string label, std::string mode,
                      std::vector<std::string> roles, std::string arguments,
                      std::function<std::optional<Extras>(Context&, const json::object&)> exec) {
@@ -391,6 +509,12 @@ void registerPageOps(engine::Registry& registry) {
                                "{id, title, addAlias?}", renamePage));
     registry.registerOp(pageOp("notes.title.set", "Rename note", "offline", {"web"},
                                "{id, base, title}", setNoteTitle));
+    registry.registerOp(pageOp("notes.property.set", "Edit note property", "offline", {"web"},
+                               "{id, key, base, property?}", setNoteProperty));
+    auto meeting = pageOp("note.meeting", "Meeting note", "offline", {"web", "cli"},
+                          "{eventId, id}", openMeetingNote);
+    meeting.ids = {"id"};
+    registry.registerOp(std::move(meeting));
     registry.registerOp(pageOp("note.daily", "Today's note", "offline", {"web", "cli", "agent-intake"},
                                "{date}", openDailyNote));
 }
