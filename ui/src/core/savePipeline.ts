@@ -14,6 +14,18 @@ export interface SaveSteps {
   restore(): void;
 }
 
+/** Resolves in a new task of the event loop (after pending input and rendering had their turn). */
+function nextTask(): Promise<void> {
+  return new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => {
+      channel.port1.close();
+      resolve();
+    };
+    channel.port2.postMessage(null);
+  });
+}
+
 interface Waiting {
   promise: Promise<void>;
   resolve: () => void;
@@ -60,6 +72,9 @@ export class SavePipeline {
   }
 
   private async saveOnce(): Promise<void> {
+    // The change that asked for this save ran in the task before; taking the store's bytes in a
+    // task of its own keeps each of the page's tasks short, and lets changes made meanwhile join.
+    await nextTask();
     const bytes = this.steps.hold();
     try {
       await this.steps.save(bytes);

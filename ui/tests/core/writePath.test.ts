@@ -1,4 +1,4 @@
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { createLocalBackend, type LocalBackend } from "../../src/core/localBackend";
 import { registerBackend } from "../../src/core/backendRegistry";
 import { setWriteContext } from "../../src/core/writeContext";
@@ -15,6 +15,8 @@ let core: StandInCore;
 let history: UndoHistory;
 let saved: string[];
 let failNextSave: boolean;
+/** Saves wait for this before they finish. */
+let saveGate: Promise<void> = Promise.resolve();
 let local: LocalBackend;
 let visited: string[];
 let shownPath: string;
@@ -24,12 +26,14 @@ function start(access?: VaultAccess) {
   history = new UndoHistory();
   saved = [];
   failNextSave = false;
+  saveGate = Promise.resolve();
   visited = [];
   shownPath = "/notes";
   local = createLocalBackend({
     core,
     kind: "journal",
     save: async (text) => {
+      await saveGate;
       if (failNextSave) {
         failNextSave = false;
         throw new Error("Save failed. Check free space and export a backup.");
@@ -135,8 +139,15 @@ describe("dispatch", () => {
     Promise.all(values.map((value) => dispatch("test.set", { id: `note:${value}`, value }, { quiet: true })));
 
   it("accepts calls made while a save is in flight at once, and stores them together by the next save, in order", async () => {
-    const results = await setAll(["a", "b", "c"]);
-    expect(results.every((result) => result !== null)).toBe(true);
+    let release = () => {};
+    saveGate = new Promise((resolve) => (release = resolve));
+    const first = setAll(["a"]);
+    await vi.waitFor(() => expect(core.calls).toContain("hold"));
+    const later = setAll(["b", "c"]);
+    await vi.waitFor(() => expect(core.records().map((rec) => rec.value)).toEqual(["a", "b", "c"]));
+    expect(saved).toEqual([]);
+    release();
+    expect([...(await first), ...(await later)].every((result) => result !== null)).toBe(true);
     expect(saved.map(valuesOf)).toEqual([["a"], ["a", "b", "c"]]);
   });
 
@@ -144,7 +155,13 @@ describe("dispatch", () => {
     await setAll(["a"]);
     const before = local.snapshot();
     failNextSave = true;
-    expect(await setAll(["b", "c"])).toEqual([null, null]);
+    let release = () => {};
+    saveGate = new Promise((resolve) => (release = resolve));
+    const failing = setAll(["b"]);
+    await vi.waitFor(() => expect(core.calls.filter((call) => call === "hold")).toHaveLength(2));
+    const during = setAll(["c"]);
+    release();
+    expect([...(await failing), ...(await during)]).toEqual([null, null]);
     expect(local.snapshot()).toEqual(before);
     expect(texts().map(([text]) => text)).toEqual([
       "Save failed. Check free space and export a backup.",
