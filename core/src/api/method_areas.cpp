@@ -10,6 +10,7 @@ void registerStoreMethods(MethodTable& table);
 void registerSessionMethods(MethodTable& table);
 void registerTextMethods(MethodTable& table);
 void registerJournalMethods(MethodTable& table);
+void registerNotesMethods(MethodTable& table);
 
 namespace {
 
@@ -18,6 +19,7 @@ void registerAll(MethodTable& table) {
     registerSessionMethods(table);
     registerTextMethods(table);
     registerJournalMethods(table);
+    registerNotesMethods(table);
 }
 
 }  // namespace

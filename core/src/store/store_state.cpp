@@ -383,6 +383,19 @@ std::string routeOf(const StoreState& state, const std::string& id) {
     if (rec->type() == "folder") {
         return "#/" + std::string(rec->text("tree")) + "/f/" + tail;
     }
+    const std::string slug(rec->text("slug"));
+    if (rec->type() == "person" || rec->type() == "org") {
+        return "#/people/" + slug;
+    }
+    if (rec->type() == "place") {
+        return "#/places/" + slug;
+    }
+    if (rec->type() == "project") {
+        return "#/projects/" + slug;
+    }
+    if (rec->type() == "topic") {
+        return "#/wiki/" + slug;
+    }
     if (rec->type() == "proposal") {
         return "#/inbox?sheet=approve/" + tail;
     }
