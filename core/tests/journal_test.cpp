@@ -272,6 +272,15 @@ TEST_F(Journal, WeekSummaryCountsMoodsAndTagsLeavingOutReviews) {
     EXPECT_EQ(summary.at("start"), "2026-03-09");
     EXPECT_EQ(summary.at("end"), "2026-03-15");
     EXPECT_EQ(summary.at("entries").as_array().size(), 4u);
+    EXPECT_EQ(summary.at("count"), 4);
+    json::value firstTwo =
+        ask("journal.summary", {{"anchor", "2026-03-11"}, {"period", "week"}, {"limit", 2}});
+    Ids firstIds;
+    for (const auto& entry : firstTwo.at("entries").as_array()) {
+        firstIds.emplace_back(entry.at("id").as_string());
+    }
+    EXPECT_EQ(firstIds, (Ids{"note:sun", "note:tue"}));
+    EXPECT_EQ(firstTwo.at("count"), 4);
     EXPECT_EQ(summary.at("days"), 3);
     EXPECT_EQ(store::toJson(summary.at("moods")),
               R"([{"label":"Calm","count":2},{"label":"Low","count":1}])");

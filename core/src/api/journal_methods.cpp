@@ -152,15 +152,22 @@ value entryDays(Session& session, const Args& args) {
     return days;
 }
 
+// The period's figures, its entry count, and its first `limit` entries (all when not given).
 value periodSummary(Session& session, const Args& args) {
+    std::optional<std::size_t> limit = countArg(args, "limit");
     views::PeriodSummary summary =
         views::periodSummary(session.state(), textArg(args, "anchor"), textArg(args, "period"));
-    return object{{"start", summary.start},
-                  {"end", summary.end},
-                  {"days", summary.days},
-                  {"moods", countsJson(summary.moods)},
-                  {"tags", countsJson(summary.tags)},
-                  {"entries", entriesJson(*session.state(), summary.entries)}};
+    std::span<const views::EntryPtr> entries(summary.entries);
+    return object{
+        {"start", summary.start},
+        {"end", summary.end},
+        {"days", summary.days},
+        {"moods", countsJson(summary.moods)},
+        {"tags", countsJson(summary.tags)},
+        {"count", entries.size()},
+        {"entries",
+         entriesJson(*session.state(), entries.first(std::min(limit.value_or(entries.size()),
+                                                               entries.size())))}};
 }
 
 value openEntry(Session& session, const Args& args) {
@@ -244,7 +251,7 @@ void registerJournalMethods(MethodTable& table) {
         }
         return days;
     });
-    table.add("journal.summary", "{anchor, period}", periodSummary);
+    table.add("journal.summary", "{anchor, period, limit?}", periodSummary);
     table.add("journal.entry", "{id (or note slug)}", openEntry);
     table.add("journal.newEntry", "{date, mode?, title?, reviewStart?, reviewEnd?}", newEntry);
     table.add("journal.review", "{anchor, period, today}", reviewPlan);

@@ -5,12 +5,15 @@ import { addDays, addMonths, journal } from "./journalCore";
 import { journalPage } from "./journalPage";
 import { createEntry, openEntry } from "./newEntry";
 
+/** The moments of the period the review shows. */
+const MOMENTS = 5;
+
 export function ReviewView({ showTag }: { showTag: (tag: string, from: string, to: string) => void }) {
   void appState.version.value;
   const today = appState.today.value;
   const period = journalPage.period.value;
   const anchor = journalPage.anchor.value || today;
-  const summary = journal.summary(anchor, period);
+  const summary = journal.summary(anchor, period, MOMENTS);
   const step = (direction: number) => {
     journalPage.anchor.value = period === "week" ? addDays(anchor, 7 * direction) : addMonths(anchor, direction);
   };
@@ -44,13 +47,13 @@ export function ReviewView({ showTag }: { showTag: (tag: string, from: string, t
       </p>
       <p class="review-counts">
         <span>
-          <strong>{summary.entries.length}</strong> entries
+          <strong>{summary.count}</strong> entries
         </span>{" "}
         <span>
           <strong>{summary.days}</strong> days with writing
         </span>
       </p>
-      {summary.entries.length === 0 ? (
+      {summary.count === 0 ? (
         <p class="hint">No entries in this period. Choose another week or month, or write a reflection of your own.</p>
       ) : (
         <>
@@ -85,7 +88,7 @@ export function ReviewView({ showTag }: { showTag: (tag: string, from: string, t
           )}
           <h3>Moments from this period</h3>
           <ul class="moments">
-            {summary.entries.slice(0, 5).map((entry) => (
+            {summary.entries.map((entry) => (
               <li key={entry.id}>
                 <button type="button" class="entry-link" onClick={() => openEntry(entry.id)}>
                   <strong>

@@ -63,6 +63,9 @@ export interface PeriodSummary {
   days: number;
   moods: Count[];
   tags: Count[];
+  /** Every entry of the period. */
+  count: number;
+  /** The first entries of the period (all, or as many as asked for). */
   entries: EntrySummary[];
 }
 
@@ -118,7 +121,7 @@ export const journal = {
   /** The ids of every entry the filter lists, in list order. */
   ids: (filter: JournalFilter) => read<string[]>("journal.ids", filter),
   tags: () => read<string[]>("journal.tags"),
-  summary: (anchor: string, period: "week" | "month") => read<PeriodSummary>("journal.summary", { anchor, period }),
+  summary: (anchor: string, period: "week" | "month", limit?: number) => read<PeriodSummary>("journal.summary", { anchor, period, limit }),
   entry: (id: string) => read<EntryDetail>("journal.entry", { id }),
   newEntry: (args: { date: string; mode?: string; title?: string; reviewStart?: string; reviewEnd?: string }) =>
     ask<{ title: string; details: Details }>("journal.newEntry", args),
