@@ -220,15 +220,12 @@ std::optional<std::string> placementCheck(const StoreState& state, const std::st
 
 RecordPtr pageWithTitle(const StoreState& state, const std::string& title,
                         const std::string& exceptId) {
-    std::string normal = normalizeName(title);
-    RecordPtr found;
-    state.recs.forEach([&](const std::string& id, const RecordPtr& record) {
-        if (!found && id != exceptId && isPage(*record) &&
-            normalizeName(pageTitle(*record)) == normal) {
-            found = record;
+    for (const auto& page : state.pagesTitled(normalizeName(title))) {
+        if (page->id() != exceptId) {
+            return page;
         }
-    });
-    return found;
+    }
+    return nullptr;
 }
 
 std::string checkPageTitle(const StoreState& state, const std::string& title,

@@ -1,6 +1,7 @@
 #include "store/record.hpp"
 
 #include "store/ids.hpp"
+#include "store/names.hpp"
 
 namespace wenlo::store {
 
@@ -23,6 +24,19 @@ const std::string& Record::json() const {
         json_ = json::serialize(value_);
     }
     return *json_;
+}
+
+const std::string& Record::normalTitle() const {
+    if (!normalTitle_) {
+        std::string_view title = text("title");
+        if (const auto* body = object("body")) {
+            if (const auto* own = stringMember(*body, "title")) {
+                title = *own;
+            }
+        }
+        normalTitle_ = normalizeName(title);
+    }
+    return *normalTitle_;
 }
 
 RecordPtr makeRecord(json::object value) { return std::make_shared<const Record>(std::move(value)); }

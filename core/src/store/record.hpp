@@ -25,12 +25,16 @@ public:
     const json::object* object(std::string_view key) const { return objectMember(value_, key); }
     // The compact JSON text of the record, made once.
     const std::string& json() const;
+    // The title that page titles are compared by (a note's own `body.title` first), after name
+    // normalisation; made once.
+    const std::string& normalTitle() const;
 
 private:
     json::object value_;
     std::string id_;
     std::string type_;
     mutable std::optional<std::string> json_;
+    mutable std::optional<std::string> normalTitle_;
 };
 
 using RecordPtr = std::shared_ptr<const Record>;

@@ -56,7 +56,7 @@ void valuesAt(const json::value& value, std::string_view path, std::vector<std::
 
 struct StoreState::Indexes {
     std::once_flag aliasesOnce, typesOnce, childrenOnce, rolesOnce, facetsOnce, inboundOnce,
-        slugsOnce;
+        slugsOnce, titlesOnce;
     std::unordered_map<std::string, std::string> aliases;  // listed id → record id
     std::unordered_map<std::string, std::vector<RecordPtr>> byType;
     std::unordered_map<std::string, std::vector<RecordPtr>> children;
@@ -64,6 +64,7 @@ struct StoreState::Indexes {
     std::unordered_map<std::string, std::vector<RecordPtr>> byFacet;
     std::unordered_map<std::string, std::vector<InboundRef>> inbound;
     std::unordered_map<std::string, RecordPtr> itemBySlug;
+    std::unordered_map<std::string, std::vector<RecordPtr>> pagesByTitle;
 };
 
 StoreState::StoreState(const StoreState& other)
@@ -158,6 +159,19 @@ RecordPtr StoreState::folderOfRole(const std::string& role) const {
     });
     auto found = index.folderByRole.find(role);
     return found == index.folderByRole.end() ? nullptr : found->second;
+}
+
+const std::vector<RecordPtr>& StoreState::pagesTitled(const std::string& normalTitle) const {
+    auto& index = const_cast<Indexes&>(indexes());
+    std::call_once(index.titlesOnce, [&] {
+        recs.forEach([&](const std::string&, const RecordPtr& rec) {
+            if (isPage(*rec)) {
+                index.pagesByTitle[rec->normalTitle()].push_back(rec);
+            }
+        });
+    });
+    auto found = index.pagesByTitle.find(normalTitle);
+    return found == index.pagesByTitle.end() ? noRecords() : found->second;
 }
 
 RecordPtr StoreState::homeFolder(const std::string& type) const {

@@ -58,6 +58,8 @@ public:
     // under the empty key.
     const std::vector<RecordPtr>& childrenOf(const std::string& folderId) const;
     RecordPtr folderOfRole(const std::string& role) const;
+    // The pages (and notes) whose normalised title is this one.
+    const std::vector<RecordPtr>& pagesTitled(const std::string& normalTitle) const;
     RecordPtr homeFolder(const std::string& type) const;
     const std::vector<RecordPtr>& withFacet(const std::string& facet) const;
     const std::vector<InboundRef>& inbound(const std::string& id) const;
