@@ -241,6 +241,8 @@ TEST(PageOps, NoteTitleFieldChecksItsBase) {
               "conflict This title changed in another window. Your draft is still here. @title");
     EXPECT_EQ(refusalText(submit(session, "notes.title.set", {{"id", "folder:notes-inbox"}, {"base", ""}, {"title", "Tea"}})),
               "not-found Note not found");
+    EXPECT_EQ(refusalText(submit(session, "notes.title.set", {{"id", "note:a"}, {"base", "Café"}})),
+              "invalid Name can't be empty @title");
     json::object renamed = applied(session, "notes.title.set", {{"id", "note:a"}, {"base", "Café"}, {"title", "Tea"}});
     EXPECT_EQ(renamed.at("toast").at("text"), "Renamed to Tea");
     applied(session, "undo", {{"txId", renamed.at("txId")}});

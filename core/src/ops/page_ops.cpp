@@ -319,7 +319,8 @@ std::optional<Extras> setNoteTitle(Context& context, const json::object& args) {
         throw OpError("conflict", "This title changed in another window. Your draft is still here.",
                       "title");
     }
-    return context.runOp("page.rename", json::object{{"id", note->id()}, {"title", args.at("title")}});
+    return context.runOp("page.rename", json::object{{"id", note->id()},
+                                                     {"title", textArg(args, "title").value_or("")}});
 }
 
 // The title of a generated note: the base, else the base with the year, then " 2", " 3", ….
