@@ -2,7 +2,8 @@
 // Choosing a day selects it, choosing it again clears it; arrow keys move by a day or a week.
 import { useEffect, useRef } from "preact/hooks";
 import { appState } from "../core/appState";
-import { addDays, addMonths, ask, calendar } from "./journalCore";
+import { ask } from "../core/coreQuery";
+import { addDays, addMonths, calendar } from "./journalCore";
 
 const WEEKDAYS = ["Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"];
 

@@ -1,8 +1,6 @@
 // The journal's questions to the core. Every rule and list lives there; this module only names
 // the methods and their answers.
-import { appState } from "../core/appState";
-import { unwrapAnswer } from "../core/opError";
-import { writeContext } from "../core/writeContext";
+import { ask, read } from "../core/coreQuery";
 
 export type Details = Record<string, string>;
 
@@ -93,27 +91,6 @@ export interface PromptSet {
 export interface DetailsChange {
   details: Details;
   questions: Question[];
-}
-
-/** Asks the core; a refusal is thrown as an `OpError` with the core's message. */
-export function ask<T>(method: string, args: object = {}): T {
-  return unwrapAnswer<T>(writeContext().core.call(method, args));
-}
-
-// Answers about the store, kept until the store changes (its version rises); callers treat them
-// as read-only.
-const answers = new Map<string, unknown>();
-let answersVersion = -1;
-
-function read<T>(method: string, args: object = {}): T {
-  const version = appState.version.peek();
-  if (version !== answersVersion) {
-    answers.clear();
-    answersVersion = version;
-  }
-  const key = `${method} ${JSON.stringify(args)}`;
-  if (!answers.has(key)) answers.set(key, ask<T>(method, args));
-  return answers.get(key) as T;
 }
 
 export const journal = {

@@ -1,0 +1,99 @@
+// The requests pages make of the overlay hosts. Pages never draw their own floating panels: they
+// describe a menu, a confirmation or a picker and one host, mounted once by the shell, shows it.
+
+/** Stack ranks: the open overlay with the highest rank (the newest among equals) closes first. */
+export const OVERLAY_RANK = {
+  banner: 0,
+  sheet: 10,
+  lifted: 20,
+  palette: 30,
+  dialog: 40,
+  picker: 50,
+  menu: 60,
+  tooltip: 70,
+} as const;
+
+export type OverlayRank = (typeof OVERLAY_RANK)[keyof typeof OVERLAY_RANK];
+
+export interface Point {
+  x: number;
+  y: number;
+}
+
+/** Where a floating panel opens: below an element, or at a point of the window. */
+export type Anchor = { element: Element } | { point: Point };
+
+export interface MenuItem {
+  id?: string;
+  label: string;
+  icon?: string;
+  /** A label colour, shown as a small square. */
+  color?: string;
+  /** A key hint, as a combo of `keys.ts` ("mod+backspace"). */
+  kbd?: string;
+  /** Right-aligned text. */
+  hint?: string;
+  checked?: boolean;
+  /** Runs and stays open with its check toggled. */
+  keep?: boolean;
+  /** Why the item cannot run; shown as its tooltip. */
+  disabled?: string;
+  danger?: boolean;
+  run?: () => void;
+  separator?: boolean;
+  /** An item with a group and no `run` is a heading. */
+  group?: string;
+  /** Listed only while searching with at least two characters. */
+  searchOnly?: boolean;
+}
+
+export interface MenuOptions {
+  /** The menu's accessible name. Default "Actions". */
+  label?: string;
+  /** Placeholder of a search field; no field without it. */
+  search?: string;
+  minWidth?: number;
+  /** Backspace in the empty search field. */
+  back?: () => void;
+  anchor: Anchor;
+}
+
+export interface ConfirmRequest {
+  title: string;
+  text?: string;
+  text2?: string;
+  /** The confirm button's label. */
+  confirm: string;
+  danger?: boolean;
+  input?: { label: string; placeholder?: string; value?: string; required?: boolean };
+  alt?: { label: string; value: string };
+}
+
+export interface ConfirmAnswer {
+  ok: boolean;
+  /** The input's value, when the request had an input. */
+  value?: string;
+  /** The alternative's value, when the alternative button was chosen. */
+  alt?: string;
+}
+
+/** The folder picker: the folders the records `ids` may move to, over `folders.moveTargets`. */
+export interface FolderPickerRequest {
+  kind: "folder";
+  label: string;
+  anchor?: Anchor;
+  ids: string[];
+  /** Called with the chosen folder's id. */
+  onpick: (folderId: string | null) => void;
+}
+
+/** Pickers whose content arrives with later screens (date, month, relation, select). */
+export interface OtherPickerRequest {
+  kind: "date" | "month" | "relation" | "select";
+  label: string;
+  anchor?: Anchor;
+  onpick: (value: unknown) => void;
+  [option: string]: unknown;
+}
+
+export type PickerRequest = FolderPickerRequest | OtherPickerRequest;
