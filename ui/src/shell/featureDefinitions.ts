@@ -34,11 +34,34 @@ const event: TypeView = {
   route: (record) => `#/calendar/day/${eventStartDate(record)}?sheet=event/${idTail(record)}`,
 };
 
+function facet(record: RecordLike, name: string): Record<string, unknown> | null {
+  const value = record[name];
+  return typeof value === "object" && value !== null ? (value as Record<string, unknown>) : null;
+}
+
+/** Items route by what they carry: a note's page, a todo, an event's day; else the inbox. */
+function itemRoute(record: RecordLike): string {
+  const body = facet(record, "body");
+  if (body) return `#/notes/${encodeURIComponent(String(body.slug ?? record.slug ?? ""))}`;
+  if (facet(record, "task")) return todo.route(record);
+  const time = facet(record, "time");
+  if (time) return event.route({ ...record, start: time.start });
+  return "#/inbox";
+}
+
+const item: TypeView = { type: "item", nav: "notes", searchRank: 6, route: itemRoute };
+const folder: TypeView = {
+  type: "folder",
+  nav: "notes",
+  searchRank: 8,
+  route: (record) => `#/${String(record.tree)}/f/${encodeURIComponent(idTail(record))}`,
+};
+
 export function defineBuildFeatures(): void {
   defineFeature({ id: "inbox", depends: ["todos"] });
   defineFeature({ id: "todos", types: [todo] });
   defineFeature({ id: "calendar", depends: ["todos"], types: [event] });
-  defineFeature({ id: "notes", types: [note] });
+  defineFeature({ id: "notes", types: [note, item, folder] });
   defineFeature({ id: "wiki", depends: ["notes"], types: [topic] });
   defineFeature({ id: "people", types: [person, org] });
   defineFeature({ id: "projects", types: [project] });
