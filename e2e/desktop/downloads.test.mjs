@@ -22,9 +22,9 @@ const HELPERS = `
       field.value = value;
       field.dispatchEvent(new Event("input", { bubbles: true }));
     },
-    exportCsv() {
-      this.button("Export CSV").click();
-      setTimeout(() => this.button("Export CSV", document.querySelector("[role=dialog]")).click(), 100);
+    confirmButton() {
+      const dialog = document.querySelector("[role=dialog]");
+      return dialog && this.button("Export CSV", dialog);
     },
     toasts(kind = ".toast") {
       return [...document.querySelectorAll(kind + " > span")].map((text) => text.textContent);
@@ -38,6 +38,13 @@ const ANSWER = 'Quiet, and "glad"';
 
 async function shownToast(app, text) {
   await waitUntil(async () => (await run(app, "return t.toasts();")).includes(text), { message: `the toast "${text}"` });
+}
+
+/** Asks for the CSV export and confirms it once the dialog shows. */
+async function exportCsv(app) {
+  await run(app, 't.button("Export CSV").click(); return true;');
+  await waitUntil(() => run(app, "return !!t.confirmButton();"), { message: "the export's confirmation" });
+  await run(app, "t.confirmButton().click(); return true;");
 }
 
 async function exportedFiles(count) {
@@ -66,7 +73,7 @@ describe("downloads in the desktop window", () => {
       await waitUntil(() => run(app, 'return !!t.button("Export CSV");'), { message: "the journal home with its CSV export" });
       const today = await app.execute("return new Date().toLocaleDateString('sv');");
 
-      await run(app, "t.exportCsv(); return true;");
+      await exportCsv(app);
       const [first] = await exportedFiles(1);
       assert.equal(first, `wenlo-journal-${today}.csv`);
       const csv = readFileSync(join(downloadsDir(), first), "utf8");
@@ -75,7 +82,7 @@ describe("downloads in the desktop window", () => {
       assert.ok(row.includes(`"${today}"`) && row.includes('"Quiet, and ""glad"""'), row);
       await shownToast(app, `Saved to Downloads as ${first}`);
 
-      await run(app, "t.exportCsv(); return true;");
+      await exportCsv(app);
       assert.deepEqual(await exportedFiles(2), [`wenlo-journal-${today} (1).csv`, first]);
       await shownToast(app, `Saved to Downloads as wenlo-journal-${today} (1).csv`);
       assert.equal(readFileSync(join(downloadsDir(), first), "utf8"), csv, "the first export is kept as it was");
@@ -91,7 +98,7 @@ describe("downloads in the desktop window", () => {
       rmSync(folder, { recursive: true });
       writeFileSync(folder, "");
       try {
-        await run(app, "t.exportCsv(); return true;");
+        await exportCsv(app);
         const shown = await waitUntil(() => run(app, 'return t.toasts(".toast-error").find((text) => text.startsWith("Could not save "));'), {
           message: "the failure toast",
         });
