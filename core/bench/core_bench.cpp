@@ -1,6 +1,8 @@
 // The core at the vault's limits (build/bench/vault.json, made by core/bench/vault/generate.mjs):
 // open (parse + validate + build the state), and one submitted edit (execute + commit + the new
-// snapshot text) of an item.rename and of a product.record.details.
+// snapshot text) of an item.rename, a product.record.details and the notes tree's operations; the
+// notes tree's queries through the entry point, each asked first after a commit.
+#include "api/entry_point.hpp"
 #include "api/session.hpp"
 #include "store/json.hpp"
 
@@ -8,6 +10,7 @@
 
 #include <sys/resource.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -90,8 +93,85 @@ void BM_SubmitDetails(benchmark::State& state) {
     state.counters["peakMiB"] = peakMiB();
 }
 
+void BM_SubmitPageCreate(benchmark::State& state) {
+    wenlo::api::Session session = openVault();
+    int n = 0;
+    for (auto _ : state) {
+        // The vault is full: each created page is deleted again, outside the timing.
+        std::string id = "note:created-" + std::to_string(++n);
+        json::object call{{"op", "page.create"},
+                          {"args", json::object{{"id", id}, {"type", "note"}, {"title", "Created " + std::to_string(n)}}}};
+        submitEdit(session, call);
+        state.PauseTiming();
+        submitEdit(session, json::object{{"op", "delete"}, {"args", json::object{{"id", id}}}});
+        state.ResumeTiming();
+    }
+    state.counters["peakMiB"] = peakMiB();
+}
+
+// Drags a note of the folder holding 3,000 notes to its end.
+void BM_SubmitTreePlace(benchmark::State& state) {
+    wenlo::api::Session session = openVault();
+    int n = 0;
+    for (auto _ : state) {
+        char id[16];
+        std::snprintf(id, sizeof id, "note:%05d", n++ % 3000);
+        json::object call{{"op", "kelda.tree.place"},
+                          {"args", json::object{{"id", id}, {"folder", "folder:n00000"}}}};
+        submitEdit(session, call);
+    }
+}
+
+// Renames @person-7, whom 1,000 texts mention, and back.
+void BM_SubmitKeyChange(benchmark::State& state) {
+    wenlo::api::Session session = openVault();
+    int n = 0;
+    for (auto _ : state) {
+        json::object call{{"op", "key.change"},
+                          {"args", json::object{{"id", "person:00007"}, {"key", n++ % 2 ? "person-7" : "person-7b"}}}};
+        submitEdit(session, call);
+    }
+}
+
+// A query of the notes tree as the page asks it, the first time after a commit.
+void queryAfterCommit(benchmark::State& state, std::string_view method, std::string_view args) {
+    wenlo::api::Session session = openVault();
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        json::object call{{"op", "item.rename"},
+                          {"args", json::object{{"id", "todo:00042"}, {"title", "Renamed " + std::to_string(++n)}}}};
+        submitEdit(session, call);
+        state.ResumeTiming();
+        std::string answer = wenlo::api::call(session, method, args);
+        if (answer.starts_with(R"({"error")")) {
+            state.SkipWithError(answer.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(answer.data());
+    }
+}
+
+void BM_FoldersList(benchmark::State& state) {
+    queryAfterCommit(state, "folders.list", R"({"tree":"notes"})");
+}
+
+void BM_FoldersChildrenOf3000(benchmark::State& state) {
+    queryAfterCommit(state, "folders.children", R"({"id":"folder:n00000"})");
+}
+
+void BM_FoldersMoveTargets(benchmark::State& state) {
+    queryAfterCommit(state, "folders.moveTargets", R"({"ids":["note:00001"]})");
+}
+
 }  // namespace
 
 BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SubmitRename)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_SubmitDetails)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SubmitPageCreate)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SubmitTreePlace)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SubmitKeyChange)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FoldersList)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FoldersChildrenOf3000)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FoldersMoveTargets)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -84,6 +84,30 @@ for (let i = 0; i < runs; i += 1) {
   detailEdits.push(edit({ op: "product.record.details", args: { id: "note:00007", base, details } }));
   base = JSON.stringify(details);
 }
+// The notes tree: its operations beside item.rename, and its queries asked first after a commit.
+const creates = [];
+const places = [];
+const keyChanges = [];
+for (let i = 0; i < runs; i += 1) {
+  // The vault is full: each created page is deleted again.
+  creates.push(edit({ op: "page.create", args: { id: `note:created-${i}`, type: "note", title: `Created ${i}` } }));
+  edit({ op: "delete", args: { id: `note:created-${i}` } });
+  places.push(edit({ op: "kelda.tree.place", args: { id: `note:${String(i).padStart(5, "0")}`, folder: "folder:n00000" } }));
+  keyChanges.push(edit({ op: "key.change", args: { id: "person:00007", key: i % 2 ? "person-7" : "person-7b" } }));
+}
+const treeQueries = [
+  ["folders.list", { tree: "notes" }],
+  ["folders.children of 3,000 notes", { id: "folder:n00000" }, "folders.children"],
+  ["folders.moveTargets", { ids: ["note:00001"] }],
+];
+const queryMs = treeQueries.map(([name, args, method = name]) => {
+  const samples = [];
+  for (let i = 0; i < runs; i += 1) {
+    edit({ op: "item.rename", args: { id: "todo:00042", title: `Queried ${name} ${i}` } });
+    samples.push(time(() => callText(method, JSON.stringify(args)))[0]);
+  }
+  return [name, median(samples)];
+});
 const heapBytes = module.HEAPU8.length;
 
 // The native core's open of the same vault, when it is built.
@@ -107,6 +131,12 @@ for (const [name, samples] of [["item.rename", renames], ["product.record.detail
   row(`wasm submit ${name}: core (execute + commit + text)`, median(samples.map((s) => s.coreMs)));
   row(`wasm submit ${name}: + text decoded into JavaScript`, median(samples.map((s) => s.coreMs + s.decodeMs)));
 }
+for (const [name, samples] of [["page.create", creates], ["kelda.tree.place in 3,000 notes", places], ["key.change of @person-7 (1,000 texts)", keyChanges]]) {
+  row(`wasm submit ${name}: core (execute + commit + text)`, median(samples.map((s) => s.coreMs)));
+}
+const createRatio = median(creates.map((s) => s.coreMs)) / median(renames.map((s) => s.coreMs));
+console.log(`page.create / item.rename: ${createRatio.toFixed(2)}× (target ≤ 1.5×)`);
+for (const [name, ms] of queryMs) row(`wasm ${name}, first after a commit (target < 30 ms)`, ms);
 console.log(`ratio to beat: one edit in JavaScript re-serialises the whole store (${stringifyMs.toFixed(1)} ms)`);
 console.log(`peak memory: rss ${(peakRss / 2 ** 20).toFixed(0)} MiB, wasm heap ${(heapBytes / 2 ** 20).toFixed(0)} MiB`);
 

@@ -3,6 +3,8 @@
 //     caps (about 60 MB of JSON), into <out.json>;
 //   - typical: about 1,500 records, 400 bodies and a small notebook (3-5 MB), beside it in
 //     <out>-typical.json.
+// Notes folders nest in chains of five below the Vault; one folder holds `bigFolder` notes, and
+// the first `mentions` notes mention @person-7.
 //   node core/bench/vault/generate.mjs <out.json>
 // (tests import `snapshotOf(SIZES.typical)` to build a vault in memory instead).
 import { existsSync, mkdirSync, writeFileSync } from "node:fs";
@@ -11,8 +13,8 @@ import { pathToFileURL } from "node:url";
 
 // How many of each part a vault has.
 export const SIZES = {
-  limit: { folders: 190, notes: 5000, detailed: 2000, todos: 8000, events: 3000, people: 2000, orgs: 1000, projects: 500, places: 291, attachments: 480, history: 400, templates: 100, views: 100 },
-  typical: { folders: 24, notes: 400, detailed: 160, todos: 560, events: 300, people: 120, orgs: 40, projects: 20, places: 10, attachments: 28, history: 40, templates: 10, views: 10 },
+  limit: { folders: 190, notes: 5000, detailed: 2000, todos: 8000, events: 3000, people: 2000, orgs: 1000, projects: 500, places: 291, attachments: 480, history: 400, templates: 100, views: 100, bigFolder: 3000, mentions: 1000 },
+  typical: { folders: 24, notes: 400, detailed: 160, todos: 560, events: 300, people: 120, orgs: 40, projects: 20, places: 10, attachments: 28, history: 40, templates: 10, views: 10, bigFolder: 150, mentions: 60 },
 };
 
 const at = "2026-10-19T08:00:00";
@@ -46,17 +48,19 @@ export function snapshotOf(size) {
   recs.push({ ...common("settings:main", "settings", "main", null), paymentTerms: 7, categories: ["Other"], reminders: { lockScreenSafe: true } });
 
   for (let i = 0; i < size.folders; i += 1) {
-    recs.push({ ...common(`folder:n${pad(i)}`, "folder", `n${pad(i)}`, `Folder ${i}`), tree: "notes", parent: "folder:notes-inbox", dir: `folder-${i}`, locked: false });
+    const parent = i % 5 === 0 ? "folder:notes-inbox" : `folder:n${pad(i - 1)}`;
+    recs.push({ ...common(`folder:n${pad(i)}`, "folder", `n${pad(i)}`, `Folder ${i}`), tree: "notes", parent, dir: `folder-${i}`, locked: false });
   }
   for (let i = 0; i < size.notes; i += 1) {
     const id = `note:${pad(i)}`;
-    const note = { ...common(id, "item", `note-${i}`, `Note ${i} ${sentence(i, 3)}`), body: { folder: `folder:n${pad(i % size.folders)}` } };
+    const note = { ...common(id, "item", `note-${i}`, `Note ${i} ${sentence(i, 3)}`), body: { folder: `folder:n${pad(i < size.bigFolder ? 0 : i % size.folders)}` } };
     if (i < size.detailed) {
       const details = { date: "2026-10-19", mood: "Calm", tags: "tea", reflectionFeelings: "", reflectionAppreciation: "", reflectionNext: "" };
       note.body.properties = [{ id: "kelda-product-details", name: "Record details", type: "text", value: JSON.stringify(details) }];
     }
     recs.push(note);
-    bodies.push([id, `# Note ${i}\n\n` + times(12, (k) => sentence(i + k, 24)).join("\n\n")]);
+    const mention = i < size.mentions ? " with @person-7" : "";
+    bodies.push([id, `# Note ${i}\n\n` + times(12, (k) => sentence(i + k, 24)).join("\n\n") + mention]);
   }
   for (let i = 0; i < size.todos; i += 1) {
     recs.push({ ...common(`todo:${pad(i)}`, "item", `t${pad(i)}`, `Todo ${i} ${sentence(i, 4)}`),

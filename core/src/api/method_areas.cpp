@@ -11,6 +11,8 @@ void registerSessionMethods(MethodTable& table);
 void registerTextMethods(MethodTable& table);
 void registerJournalMethods(MethodTable& table);
 void registerNotesMethods(MethodTable& table);
+void registerTodoMethods(MethodTable& table);
+void registerReminderMethods(MethodTable& table);
 
 namespace {
 
@@ -20,6 +22,8 @@ void registerAll(MethodTable& table) {
     registerTextMethods(table);
     registerJournalMethods(table);
     registerNotesMethods(table);
+    registerTodoMethods(table);
+    registerReminderMethods(table);
 }
 
 }  // namespace

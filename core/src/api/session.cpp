@@ -95,9 +95,6 @@ std::string freshId(const std::string& op, const std::string& argument, const js
     if (argument == "newId") {
         return "invoice:" + token;
     }
-    if (argument == "nextId") {
-        return "todo:" + token;
-    }
     return token;
 }
 

@@ -16,6 +16,8 @@ void registerPageTextOps(engine::Registry& registry);
 void registerFolderOps(engine::Registry& registry);
 void registerPageOps(engine::Registry& registry);
 void registerPageFieldOps(engine::Registry& registry);
+void registerTodoOps(engine::Registry& registry);
+void registerReminderOps(engine::Registry& registry);
 
 }  // namespace wenlo::ops
 
@@ -33,6 +35,8 @@ void registerAllOps(Registry& registry) {
     ops::registerFolderOps(registry);
     ops::registerPageOps(registry);
     ops::registerPageFieldOps(registry);
+    ops::registerTodoOps(registry);
+    ops::registerReminderOps(registry);
 }
 
 }  // namespace wenlo::engine

@@ -63,10 +63,12 @@ std::string resolveLink(const engine::Context& context, const std::string& key,
     if (!target) {
         throw OpError("invalid", "Linked record not found", key);
     }
+    // A mention may name an organisation, so a todo's people may hold one.
+    bool person = key == "people" && (target->type() == "person" || target->type() == "org");
     std::string wanted = key == "people" ? "person" : key == "project" ? "project"
                                                    : key == "place"     ? "place"
                                                                         : "";
-    if (!wanted.empty() && target->type() != wanted) {
+    if (!wanted.empty() && !person && target->type() != wanted) {
         throw OpError("invalid", "That can't be the " + key, key);
     }
     return target->id();
