@@ -102,26 +102,32 @@ TEST(NotesQueries, MoveTargets) {
     struct Case {
         json::array ids;
         const char* heading;
+        const char* tree;
         json::value current;
         const char* targets;
     } cases[] = {
-        {{"note:old"}, "Move \"Old note\" to…", "folder:alpha",
+        {{"note:old"}, "Move \"Old note\" to…", "notes", "folder:alpha",
          "Vault | Vault › Alpha › Beta | Vault › Cvet | Vault › Čaj"},
-        {{"folder:alpha"}, "Move \"Alpha\" to…", "folder:notes-inbox", "Vault › Cvet | Vault › Čaj"},
-        {{"note:old", "note:top"}, "Move 2 items to…", nullptr, "Vault › Alpha › Beta | Vault › Cvet | Vault › Čaj"},
-        {{"person:ana"}, "Move \"Ana\" to…", "folder:wiki-people", "People › Organizations"},
-        {{"topic:bees"}, "Move \"Bees\" to…", "folder:wiki-topics", "Business"},
+        {{"folder:alpha"}, "Move \"Alpha\" to…", "notes", "folder:notes-inbox", "Vault › Cvet | Vault › Čaj"},
+        {{"note:old", "note:top"}, "Move 2 items to…", "notes", nullptr,
+         "Vault › Alpha › Beta | Vault › Cvet | Vault › Čaj"},
+        {{"person:ana"}, "Move \"Ana\" to…", "wiki", "folder:wiki-people", "People › Organizations"},
+        {{"topic:bees"}, "Move \"Bees\" to…", "wiki", "folder:wiki-topics", "Business"},
     };
     for (const auto& c : cases) {
         json::value answer = callCore(session, "folders.moveTargets", json::object{{"ids", c.ids}});
         EXPECT_EQ(answer.at("heading"), c.heading);
+        EXPECT_EQ(answer.at("tree"), c.tree) << json::serialize(c.ids);
         const json::value* current = answer.as_object().if_contains("current");
-        EXPECT_EQ(current ? *current : json::value(nullptr), c.current) << json::serialize(c.ids);
+        EXPECT_EQ(current ? current->at("id") : json::value(nullptr), c.current) << json::serialize(c.ids);
         EXPECT_EQ(column(answer.at("targets"), "path"), c.targets) << json::serialize(c.ids);
     }
-    json::value one = callCore(session, "folders.moveTargets", json::object{{"ids", json::array{"note:old"}}});
-    EXPECT_EQ(one.at("targets").at(1), (json::object{{"id", "folder:beta"}, {"title", "Beta"},
-                                                     {"path", "Vault › Alpha › Beta"}, {"depth", 2}}));
+    // The shared folder and each target carry what the picker shows of them.
+    json::value one = callCore(session, "folders.moveTargets", json::object{{"ids", json::array{"note:deep"}}});
+    EXPECT_EQ(one.at("current"), (json::object{{"id", "folder:beta"}, {"title", "Beta"},
+                                               {"path", "Vault › Alpha › Beta"}, {"depth", 2}}));
+    EXPECT_EQ(one.at("targets").at(1), (json::object{{"id", "folder:alpha"}, {"title", "Alpha"},
+                                                     {"path", "Vault › Alpha"}, {"depth", 1}}));
 }
 
 TEST(NotesQueries, FolderDeletePlans) {

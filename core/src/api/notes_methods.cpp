@@ -40,7 +40,7 @@ void registerNotesMethods(MethodTable& table) {
                   return value(views::folderChildren(*session.state(), textArg(args, "id"),
                                                      flagArg(args, "archived")));
               });
-    table.add("folders.moveTargets", "{ids} -> {heading, current?, targets}",
+    table.add("folders.moveTargets", "{ids} -> {heading, tree?, current?: {id, title, path, depth}, targets}",
               [](Session& session, const Args& args) -> Answer {
                   return value(views::moveTargets(*session.state(), idsArg(args)));
               });

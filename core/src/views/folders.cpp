@@ -110,6 +110,23 @@ bool mayMoveTo(const store::StoreState& state, const store::Record& record,
            !store::placementCheck(state, store::pageKind(record), folderId);
 }
 
+// A folder as the picker lists it, with its path.
+json::object pickerEntry(const store::StoreState& state, const store::Record& folder, std::string path) {
+    return json::object{{"id", folder.id()},
+                        {"title", folder.text("title")},
+                        {"path", std::move(path)},
+                        {"depth", int(state.folderPath(folder.id()).size()) - 1}};
+}
+
+// The tree a record lives in: a folder's own, else that of the folder it sits in.
+std::string treeOf(const store::StoreState& state, const store::Record& record) {
+    if (record.type() == "folder") {
+        return std::string(record.text("tree"));
+    }
+    RecordPtr folder = state.record(store::placedIn(record));
+    return folder ? std::string(folder->text("tree")) : "";
+}
+
 }  // namespace
 
 json::object moveTargets(const store::StoreState& state, const std::vector<std::string>& ids) {
@@ -123,12 +140,16 @@ json::object moveTargets(const store::StoreState& state, const std::vector<std::
     out["heading"] = records.size() == 1
                          ? "Move \"" + store::pageTitle(*records[0]) + "\" to…"
                          : "Move " + std::to_string(records.size()) + " items to…";
+    std::string tree = records.empty() ? "" : treeOf(state, *records[0]);
+    if (!tree.empty()) {
+        out["tree"] = tree;
+    }
     std::string current = records.empty() ? "" : store::placedIn(*records[0]);
     bool shared = !current.empty() && std::all_of(records.begin(), records.end(), [&](const RecordPtr& r) {
         return store::placedIn(*r) == current;
     });
-    if (shared) {
-        out["current"] = current;
+    if (RecordPtr folder = shared ? state.record(current) : nullptr) {
+        out["current"] = pickerEntry(state, *folder, store::folderPathText(state, current));
     }
     struct Target {
         RecordPtr folder;
@@ -148,10 +169,7 @@ json::object moveTargets(const store::StoreState& state, const std::vector<std::
     });
     json::array list;
     for (const auto& target : targets) {
-        list.push_back(json::object{{"id", target.folder->id()},
-                                    {"title", target.folder->text("title")},
-                                    {"path", target.path},
-                                    {"depth", int(state.folderPath(target.folder->id()).size()) - 1}});
+        list.push_back(pickerEntry(state, *target.folder, target.path));
     }
     out["targets"] = std::move(list);
     return out;

@@ -18,8 +18,9 @@ json::array folderList(const store::StoreState& state, const std::string& tree);
 // archived pages only when asked for.
 json::object folderChildren(const store::StoreState& state, const std::string& folderId,
                             bool archived);
-// The folders every record may move to, by path: {heading, current?, targets: [{id, title, path,
-// depth}]}.
+// The folders every record may move to, by path: {heading, tree?, current?, targets}, where
+// `tree` is the first record's tree, `current` the folder all records share, and it and each
+// target are {id, title, path, depth}.
 json::object moveTargets(const store::StoreState& state, const std::vector<std::string>& ids);
 // {refusal} when the folder can't be deleted, else {sentence, confirm: null | {title, text,
 // text2, confirm}}.
