@@ -70,6 +70,7 @@ export interface ConfirmRequest {
 }
 
 export interface ConfirmAnswer {
+  /** True only for the confirm button (or its keys); the alternative answers false with `alt`. */
   ok: boolean;
   /** The input's value, when the request had an input. */
   value?: string;
