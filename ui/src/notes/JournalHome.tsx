@@ -5,7 +5,6 @@ import { appState } from "../core/appState";
 import { dispatch } from "../core/actions";
 import { getPref, setPref } from "../shell/preferences";
 import { PRODUCT } from "../shell/product";
-import { type Confirmation, ConfirmDialog } from "./ConfirmDialog";
 import { csvExport, readableExport } from "./exports";
 import { type EntrySummary, journal, type JournalFilter, longDate, MOODS } from "./journalCore";
 import { type Filters, hasFilters, journalPage, type JournalView, NO_FILTERS } from "./journalPage";
@@ -97,7 +96,6 @@ export function JournalHome() {
   const filters = journalPage.filters.value;
   const day = journalPage.day.value;
   const month = journalPage.month.value || today.slice(0, 7);
-  const [confirmation, setConfirmation] = useState<Confirmation | null>(null);
 
   useEffect(() => {
     const main = document.getElementById("main");
@@ -124,9 +122,8 @@ export function JournalHome() {
     journalPage.view.value = next;
   };
   const exportText = () => {
-    const asked = readableExport(ids);
-    if (typeof asked === "string") journalPage.alert.value = asked;
-    else setConfirmation(asked);
+    const refusal = readableExport(ids);
+    if (refusal) journalPage.alert.value = refusal;
   };
 
   const groups: { date: string; entries: EntrySummary[] }[] = [];
@@ -191,7 +188,7 @@ export function JournalHome() {
               </option>
             ))}
           </select>
-          <button type="button" onClick={() => setConfirmation(csvExport(ids))}>
+          <button type="button" onClick={() => csvExport(ids)}>
             Export CSV
           </button>
           <label>
@@ -280,7 +277,6 @@ export function JournalHome() {
           )}
         </div>
       )}
-      {confirmation && <ConfirmDialog confirmation={confirmation} close={() => setConfirmation(null)} />}
     </section>
   );
 }

@@ -2,7 +2,8 @@
 // core writes the files; this module asks first and hands the text to the browser.
 import { appState } from "../core/appState";
 import { asOpError } from "../core/opError";
-import type { Confirmation } from "./ConfirmDialog";
+import { askConfirm } from "../overlays/confirmHost";
+import type { ConfirmRequest } from "../overlays/overlayTypes";
 import { journal } from "./journalCore";
 
 function download(text: string, name: string, type: string): void {
@@ -16,27 +17,37 @@ function download(text: string, name: string, type: string): void {
   window.setTimeout(() => URL.revokeObjectURL(url), 1000);
 }
 
-/** The confirmation of the readable export, or the core's refusal (too many entries) as its message. */
-export function readableExport(ids: string[]): Confirmation | string {
+async function confirmThen(request: ConfirmRequest, run: () => void): Promise<void> {
+  if ((await askConfirm(request)).ok) run();
+}
+
+/** Asks before downloading the readable text; the core's refusal (too many entries) is returned as its message. */
+export function readableExport(ids: string[]): string | null {
   let text: string;
   try {
     text = journal.exportText(ids);
   } catch (error) {
     return asOpError(error).message;
   }
-  return {
-    title: "Export readable journal?",
-    text: `Download ${ids.length} currently filtered entries as unencrypted text, including their exact questions, answers and notes?`,
-    confirm: "Export journal text",
-    run: () => download(text, `wenlo-journal-${appState.today.value}.txt`, "text/plain;charset=utf-8"),
-  };
+  void confirmThen(
+    {
+      title: "Export readable journal?",
+      text: `Download ${ids.length} currently filtered entries as unencrypted text, including their exact questions, answers and notes?`,
+      confirm: "Export journal text",
+    },
+    () => download(text, `wenlo-journal-${appState.today.value}.txt`, "text/plain;charset=utf-8"),
+  );
+  return null;
 }
 
-export function csvExport(ids: string[]): Confirmation {
-  return {
-    title: "Export unencrypted CSV?",
-    text: "This exports an unencrypted CSV file. Keep the downloaded copy somewhere safe. Continue?",
-    confirm: "Export CSV",
-    run: () => download(journal.exportCsv(ids), `wenlo-journal-${appState.today.value}.csv`, "text/csv;charset=utf-8"),
-  };
+/** Asks before downloading the entries as CSV. */
+export function csvExport(ids: string[]): void {
+  void confirmThen(
+    {
+      title: "Export unencrypted CSV?",
+      text: "This exports an unencrypted CSV file. Keep the downloaded copy somewhere safe. Continue?",
+      confirm: "Export CSV",
+    },
+    () => download(journal.exportCsv(ids), `wenlo-journal-${appState.today.value}.csv`, "text/csv;charset=utf-8"),
+  );
 }

@@ -1,6 +1,7 @@
 // The root of the web content: the opening screen while the vault is read, the lock screen while
 // it is locked, and the workspace once it is open, with the notices, curtain and prompt above.
 import { useEffect } from "preact/hooks";
+import { OverlayHosts } from "../overlays/OverlayHosts";
 import { PassphrasePrompt } from "./PassphrasePrompt";
 import { LockCurtain } from "./LockCurtain";
 import { LockScreen } from "./LockScreen";
@@ -46,6 +47,7 @@ export function App({ shell }: { shell: ShellController }) {
       ) : unlocked ? (
         <div class="feature-area" hidden={locking}>
           <Workspace shell={shell} inert={inert} />
+          <OverlayHosts />
         </div>
       ) : (
         <>

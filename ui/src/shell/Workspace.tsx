@@ -15,6 +15,7 @@ import { normaliseShortcut, WORKSPACE_SHORTCUTS } from "./workspaceShortcuts";
 import { keysCovered } from "./keys";
 import { PRODUCT } from "./product";
 import { NotesPage } from "../notes/NotesPage";
+import { closeTopOverlay } from "../overlays/overlayStack";
 import { saveAllWork } from "../notes/saveAll";
 
 const HOME = "#/notes";
@@ -90,7 +91,13 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
         openContextMenu(document.activeElement);
         return;
       }
-      const action = actions.get(comboOf(event));
+      const combo = comboOf(event);
+      if (combo === "escape" && closeTopOverlay()) {
+        event.preventDefault();
+        event.stopPropagation();
+        return;
+      }
+      const action = actions.get(combo);
       if (action && action() !== false) {
         event.preventDefault();
         event.stopPropagation();

@@ -18,6 +18,8 @@ import { JournalHome } from "../../src/notes/JournalHome";
 import { journal } from "../../src/notes/journalCore";
 import { journalPage, NO_FILTERS } from "../../src/notes/journalPage";
 import { PAGE_ROWS } from "../../src/notes/listPages";
+import { answerConfirm } from "../../src/overlays/confirmHost";
+import { ConfirmHost } from "../../src/overlays/ConfirmHost";
 
 let main: HTMLElement;
 
@@ -86,8 +88,14 @@ describe("the journal home's list", () => {
     act(() => void main.dispatchEvent(new Event("scroll")));
     expect(rowTitles()).toEqual(newestFirst);
 
+    const dialogs = document.createElement("div");
+    document.body.append(dialogs);
+    act(() => render(<ConfirmHost />, dialogs));
     act(() => button("Export readable entries").click());
-    expect(main.querySelector("[role=dialog]")?.textContent).toContain(`Download ${PAGE_ROWS + 5} currently filtered entries`);
+    expect(dialogs.querySelector("[role=dialog]")?.textContent).toContain(`Download ${PAGE_ROWS + 5} currently filtered entries`);
+    act(() => answerConfirm({ ok: false }));
+    act(() => render(null, dialogs));
+    dialogs.remove();
   });
 
   it("starts another list from its first page and keeps the rows of the list shown last", async () => {
