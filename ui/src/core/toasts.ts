@@ -43,11 +43,28 @@ function startTimer(id: number, ms: number): void {
   timers.set(id, timer);
 }
 
+const NAME_CHARACTERS = 32;
+
+/**
+ * A name as toasts show it: white space collapsed and trimmed; longer than 32 characters, its
+ * first 31 (trailing spaces removed) and "…".
+ */
+export function toastText(text: string): string {
+  const collapsed = text.replace(/\s+/g, " ").trim();
+  const characters = [...collapsed];
+  if (characters.length <= NAME_CHARACTERS) return collapsed;
+  return `${characters.slice(0, NAME_CHARACTERS - 1).join("").trimEnd()}…`;
+}
+
 export function showToast(text: string, options: ToastOptions = {}): number {
   lastId += 1;
   const id = lastId;
   const toast: ShownToast = { id, text };
-  if (options.name && text.includes(options.name)) toast.name = options.name;
+  if (options.name && text.includes(options.name)) {
+    const name = toastText(options.name);
+    toast.name = name;
+    toast.text = text.replace(options.name, () => name);
+  }
   if (options.undoTx) toast.undoTx = options.undoTx;
   if (options.action) toast.action = options.action;
   if (options.tone) toast.tone = options.tone;

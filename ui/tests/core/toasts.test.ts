@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { clearToasts, dismissToast, pauseToast, resumeToast, showToast, toasts } from "../../src/core/toasts";
+import { clearToasts, dismissToast, pauseToast, resumeToast, showToast, toastText, toasts } from "../../src/core/toasts";
 
 beforeEach(() => vi.useFakeTimers());
 afterEach(() => {
@@ -31,6 +31,23 @@ describe("toasts", () => {
     expect(toasts.value).toHaveLength(1);
     vi.advanceTimersByTime(100);
     expect(toasts.value).toHaveLength(0);
+  });
+
+  it.each([
+    ["  Garden \n  notes  ", "Garden notes"],
+    ["A name of exactly thirty-two ch.", "A name of exactly thirty-two ch."],
+    ["A name that runs past thirty-two characters", "A name that runs past thirty-tw…"],
+    ["Thirty characters, then spaces   and more", "Thirty characters, then spaces…"],
+    // Counted in characters, not UTF-16 code units.
+    ["🌿".repeat(32), "🌿".repeat(32)],
+    ["🌿".repeat(33), `${"🌿".repeat(31)}…`],
+  ])("cuts the name %j to %j", (name, shown) => {
+    expect(toastText(name)).toBe(shown);
+  });
+
+  it("shows a long name cut inside its toast", () => {
+    showToast("Archived A name that runs past thirty-two characters", { name: "A name that runs past thirty-two characters" });
+    expect(toasts.value[0]).toMatchObject({ text: "Archived A name that runs past thirty-tw…", name: "A name that runs past thirty-tw…" });
   });
 
   it("dismisses on request", () => {
