@@ -1,4 +1,4 @@
-// An entry opened in the workspace: its title, the check-in form and "Your journal".
+// An entry opened in the workspace: its page header, its title, the check-in form and "Your journal".
 import { dispatch } from "../core/actions";
 import { appState } from "../core/appState";
 import { OpError } from "../core/opError";
@@ -7,6 +7,8 @@ import { CheckInForm } from "./CheckInForm";
 import { EntryTitle } from "./EntryTitle";
 import { journal } from "./journalCore";
 import { journalPage } from "./journalPage";
+import { notesCore } from "./notesCore";
+import { PageHeader } from "./PageHeader";
 import { saveAllWork } from "./saveAll";
 
 export function EntryView({ slug, onBack }: { slug: string; onBack: () => void }) {
@@ -46,7 +48,8 @@ export function EntryView({ slug, onBack }: { slug: string; onBack: () => void }
           </button>
         )}
       </div>
-      <EntryTitle id={entry.id} stored={entry.title} readOnly={entry.daily} />
+      <PageHeader id={entry.id} />
+      <EntryTitle id={entry.id} stored={entry.title} readOnly={entry.daily || notesCore.view(entry.id).lock !== undefined} />
       <CheckInForm entry={entry} />
       <h2 id={`journal-text-${entry.slug}`}>Your journal</h2>
       <BodyEditor id={entry.id} source={entry.text} etag={entry.etag} label="Your journal" focusAtEnd={focusText} />

@@ -7,6 +7,7 @@ import { redo, undo } from "../core/actions";
 import { getPref } from "./preferences";
 import { comboOf, isEditable, startKeys } from "./keys";
 import { Router } from "./router";
+import type { RouteKind } from "./routes";
 import { SettingsPage } from "./SettingsPage";
 import type { ShellController } from "./shellController";
 import { connectTitlebar } from "./titlebarNavigation";
@@ -56,6 +57,14 @@ function openContextMenu(element: Element | null): void {
   element.dispatchEvent(
     new MouseEvent("contextmenu", { bubbles: true, cancelable: true, clientX: box.left + 8, clientY: box.bottom - 4, button: 2 }),
   );
+}
+
+/** The entry or folder a notes or wiki location shows; the journal home when neither. */
+function notesPlace(route: RouteKind): { slug?: string; folder?: string } {
+  if (route.kind !== "page" || (route.page !== "notes" && route.page !== "wiki")) return {};
+  const { slug, folder } = route.params;
+  if (typeof folder === "string") return { folder };
+  return route.page === "notes" && typeof slug === "string" ? { slug } : {};
 }
 
 export function Workspace({ shell, inert }: { shell: ShellController; inert: boolean }) {
@@ -151,7 +160,7 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
         {settingsOpen.value ? (
           <SettingsPage shell={shell} onClose={() => (settingsOpen.value = false)} />
         ) : (
-          <NotesPage slug={route.route.kind === "page" && route.route.page === "notes" ? (route.route.params.slug as string | undefined) : undefined} />
+          <NotesPage {...notesPlace(route.route)} />
         )}
       </main>
     </div>
