@@ -152,6 +152,16 @@ describe("the notes tree in the browser", () => {
     await settled(page);
     await folderHeading(page, "Vault").waitFor();
     assert.deepEqual(await rowTitles(page), beforeKey);
+
+    // Ctrl Enter creates and opens the note, ready for its text.
+    await page.getByRole("button", { name: "New entry in Vault" }).click();
+    await page.getByRole("textbox", { name: "New entry in Vault" }).fill("Bread notes");
+    await page.getByRole("textbox", { name: "New entry in Vault" }).press("Control+Enter");
+    await page.waitForURL(/#\/notes\/bread-notes$/);
+    await page.getByRole("textbox", { name: "Your journal" }).waitFor();
+    assert.equal(await page.getByLabel("Title").inputValue(), "Bread notes");
+    await page.keyboard.type("Rye and spelt.");
+    assert.match(await page.getByRole("textbox", { name: "Your journal" }).textContent(), /Rye and spelt\.$/);
     assert.deepEqual(browser.pageErrors, []);
     await page.close();
   });
@@ -305,9 +315,9 @@ describe("the notes tree in the browser", () => {
     await row(page, "budget · Money").waitFor();
     assert.equal(await row(page, "Budget draft").count(), 0);
 
-    // Cancelling leaves the name as it was.
-    await row(page, "Budget").locator(".entry-open").focus();
-    await page.keyboard.press("e");
+    // Cancelling leaves the name as it was; the row's context menu offers the same actions.
+    await row(page, "Budget").click({ button: "right" });
+    await page.getByRole("menu", { name: "Actions for Budget" }).getByRole("menuitem", { name: "Rename" }).click();
     await name.fill("Something else");
     await dialog(page).getByRole("button", { name: "Cancel" }).click();
     assert.equal(await dialog(page).count(), 0);

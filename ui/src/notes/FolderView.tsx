@@ -9,7 +9,8 @@ import { OpError } from "../core/opError";
 import { writeContext } from "../core/writeContext";
 import { comboOf, isEditable } from "../shell/keys";
 import { InlineCreate, type CreateHandler } from "./InlineCreate";
-import { FOLDER_PREFIX, notesCore, type FolderContents, type FolderEntry } from "./notesCore";
+import { journalPage } from "./journalPage";
+import { FOLDER_PREFIX, isFolderId, notesCore, type FolderContents, type FolderEntry } from "./notesCore";
 import { ACTION_KEYS, openPageActions, runPageAction } from "./pageActions";
 import { followLink } from "./recordRoutes";
 import { SelectionBar } from "./SelectionBar";
@@ -26,7 +27,12 @@ function creator(op: string, args: (title: string) => Record<string, unknown>): 
       const error = failure as OpError | null;
       return { message: error?.message || "Could not create it", hint: typeof error?.hint === "string" ? error.hint : undefined };
     }
-    if (open && result.nav) writeContext().go(result.nav);
+    if (open && result.nav) {
+      // A note opened right away takes the typing in its text.
+      const created = result.changes.find((change) => change.kind === "rec" && change.before === null);
+      if (created && !isFolderId(created.id)) journalPage.focusEntry.value = created.id;
+      writeContext().go(result.nav);
+    }
     return null;
   };
 }
@@ -67,7 +73,7 @@ function EntryRow({ entry, contents, editable, selected, toggle, dragged, setDra
     const action = ACTION_KEYS[combo];
     if (action) {
       event.preventDefault();
-      void runPageAction(entry.id, action, event.currentTarget as Element);
+      void runPageAction(entry.id, action, { element: event.currentTarget as Element });
     }
   };
   const dragProps = editable
@@ -99,7 +105,16 @@ function EntryRow({ entry, contents, editable, selected, toggle, dragged, setDra
       }
     : {};
   return (
-    <li class={`folder-entry${zone ? ` drop-${zone}` : ""}`} data-entry-id={entry.id} onKeyDown={onKeyDown} {...dragProps}>
+    <li
+      class={`folder-entry${zone ? ` drop-${zone}` : ""}`}
+      data-entry-id={entry.id}
+      onKeyDown={onKeyDown}
+      onContextMenu={(event) => {
+        event.preventDefault();
+        openPageActions(entry.id, { point: { x: event.clientX, y: event.clientY } }, `Actions for ${entry.title}`);
+      }}
+      {...dragProps}
+    >
       {editable && <input type="checkbox" aria-label={`Select ${entry.title}`} checked={selected} onChange={toggle} />}
       <a class="entry-open" href={entry.route} onClick={(event) => followLink(event, entry.route)}>
         <span class="entry-kind" aria-hidden="true">
@@ -112,8 +127,7 @@ function EntryRow({ entry, contents, editable, selected, toggle, dragged, setDra
         type="button"
         class="row-actions"
         aria-label={`Actions for ${entry.title}`}
-        onClick={(event) => openPageActions(entry.id, event.currentTarget, `Actions for ${entry.title}`)}
-        onContextMenu={(event) => event.preventDefault()}
+        onClick={(event) => openPageActions(entry.id, { element: event.currentTarget }, `Actions for ${entry.title}`)}
       >
         ⋯
       </button>
@@ -160,7 +174,7 @@ export function FolderView({ folder }: { folder: string }) {
       <header class="folder-header">
         <h1 id="folder-heading">{summary.title}</h1>
         <span class="entry-meta">{summary.count}</span>
-        <button type="button" aria-label="Folder actions" onClick={(event) => openPageActions(id, event.currentTarget, "Folder actions")}>
+        <button type="button" aria-label="Folder actions" onClick={(event) => openPageActions(id, { element: event.currentTarget }, "Folder actions")}>
           ⋯
         </button>
       </header>

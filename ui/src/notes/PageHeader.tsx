@@ -18,7 +18,7 @@ export function PageHeader({ id }: { id: string }) {
         type="button"
         class="link-button"
         aria-label={`Folder ${view.folderPath}. Move to…`}
-        onClick={(event) => void runPageAction(id, "move", event.currentTarget)}
+        onClick={(event) => void runPageAction(id, "move", { element: event.currentTarget })}
       >
         {view.folderPath}
       </button>
@@ -31,7 +31,7 @@ export function PageHeader({ id }: { id: string }) {
           </button>
         </span>
       )}
-      <button type="button" class="row-actions" aria-label="Entry actions" onClick={(event) => openPageActions(id, event.currentTarget, "Entry actions")}>
+      <button type="button" class="row-actions" aria-label="Entry actions" onClick={(event) => openPageActions(id, { element: event.currentTarget }, "Entry actions")}>
         ⋯
       </button>
     </header>

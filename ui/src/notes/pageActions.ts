@@ -8,7 +8,7 @@ import { writeContext } from "../core/writeContext";
 import { askConfirm } from "../overlays/confirmHost";
 import { openMenu } from "../overlays/menuHost";
 import { openPicker } from "../overlays/pickerHost";
-import type { MenuItem } from "../overlays/overlayTypes";
+import type { Anchor, MenuItem } from "../overlays/overlayTypes";
 import { deleteRecord } from "./deletion";
 import { isFolderId, notesCore, type PageAction } from "./notesCore";
 import { isOnScreen, linkTo, routeOfRecord, titleOfRecord } from "./recordRoutes";
@@ -62,11 +62,11 @@ export async function renameRecord(id: string): Promise<void> {
   }
 }
 
-export function moveRecord(id: string, anchor?: Element): void {
+export function moveRecord(id: string, anchor?: Anchor): void {
   openPicker({
     kind: "folder",
     label: `Move "${titleOfRecord(id)}" to…`,
-    anchor: anchor ? { element: anchor } : undefined,
+    anchor,
     ids: [id],
     onpick: (folder) => {
       if (folder) void dispatch("page.move", { ids: [id], folder });
@@ -83,7 +83,7 @@ export async function copyLink(id: string): Promise<void> {
   }
 }
 
-function runner(action: PageAction["id"], id: string, anchor?: Element): () => Promise<unknown> {
+function runner(action: PageAction["id"], id: string, anchor?: Anchor): () => Promise<unknown> {
   switch (action) {
     case "rename":
       return () => renameRecord(id);
@@ -100,7 +100,7 @@ function runner(action: PageAction["id"], id: string, anchor?: Element): () => P
 }
 
 /** Runs one of the record's actions, when the core offers it and does not disable it. */
-export async function runPageAction(id: string, action: PageAction["id"], anchor?: Element): Promise<void> {
+export async function runPageAction(id: string, action: PageAction["id"], anchor?: Anchor): Promise<void> {
   const offered = notesCore.actions(id).find((each) => each.id === action);
   if (!offered) return;
   if (offered.disabled) {
@@ -115,7 +115,7 @@ export async function runPageAction(id: string, action: PageAction["id"], anchor
 }
 
 /** The record's actions as menu items; `kbd` hints in the key bindings' spelling. */
-export function pageActionItems(id: string, anchor?: Element): MenuItem[] {
+export function pageActionItems(id: string, anchor?: Anchor): MenuItem[] {
   return notesCore.actions(id).map((action) => ({
     id: action.id,
     label: action.label,
@@ -126,8 +126,9 @@ export function pageActionItems(id: string, anchor?: Element): MenuItem[] {
   }));
 }
 
-export function openPageActions(id: string, anchor: Element, label = "Actions"): void {
-  openMenu(pageActionItems(id, anchor), { label, anchor: { element: anchor } });
+/** Opens the record's actions below an element, or at the point of a context click. */
+export function openPageActions(id: string, anchor: Anchor, label = "Actions"): void {
+  openMenu(pageActionItems(id, anchor), { label, anchor });
 }
 
 /** The keys a focused row or page answers: E renames, M moves, Ctrl/⌘ Backspace deletes. */
