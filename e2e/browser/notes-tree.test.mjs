@@ -286,7 +286,9 @@ describe("the notes tree in the browser", () => {
     await toast(page, "Archived Shopping").waitFor();
     await row(page, "Shopping").waitFor({ state: "detached" });
 
-    await rowAction(page, "Weekly plan", "Delete…");
+    // Ctrl Backspace on a focused row deletes it; nothing links here, so nothing is asked.
+    await row(page, "Weekly plan").locator(".entry-open").focus();
+    await page.keyboard.press("Control+Backspace");
     assert.equal(await dialog(page).count(), 0);
     await toast(page, /^Deleted/).waitFor();
     await row(page, "Weekly plan").waitFor({ state: "detached" });

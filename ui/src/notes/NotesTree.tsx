@@ -4,10 +4,8 @@
 import { useState } from "preact/hooks";
 import { dispatch } from "../core/actions";
 import { appState } from "../core/appState";
-import { writeContext } from "../core/writeContext";
 import { notesCore, type FolderSummary } from "./notesCore";
-import { followLink } from "./recordRoutes";
-import { saveAllWork } from "./saveAll";
+import { followLink, openRoute } from "./recordRoutes";
 import { isExpanded, setExpanded } from "./treeExpansion";
 
 interface TreeRow {
@@ -33,9 +31,8 @@ function visibleRows(folders: FolderSummary[]): TreeRow[] {
 
 /** Opens (creating it first if needed) the daily note of the application clock's today. */
 export async function openTodaysNote(): Promise<void> {
-  if (!(await saveAllWork())) return;
-  const result = await dispatch("note.daily", { date: appState.today.value }, { quiet: true });
-  if (result?.nav) writeContext().go(result.nav);
+  const result = await dispatch("note.daily", { date: appState.today.value });
+  if (result?.nav) await openRoute(result.nav);
 }
 
 export function NotesTree({ current }: { current?: string }) {
