@@ -166,7 +166,7 @@ describe("the notes tree in the browser", () => {
     await page.close();
   });
 
-  it("keeps folders open or closed in the tree across a reload, marking the current one", async () => {
+  it("keeps folders open or closed in the tree across a reload, marks the current one, and shows Wiki folders read-only", async () => {
     const page = await openAt(browser, "#/notes");
     await storyFolder(page, "Garden");
     await createInline(page, "New folder in Garden", "Seeds");
@@ -184,6 +184,14 @@ describe("the notes tree in the browser", () => {
     assert.equal(await tree.getByRole("link", { name: /^Seeds/ }).getAttribute("aria-current"), "page");
     await tree.getByRole("button", { name: "Collapse Garden" }).click();
     assert.equal(await tree.getByRole("link", { name: /^Seeds/ }).count(), 0);
+
+    // A Wiki folder is shown, not reorganised: no selection, no dragging, nothing created here.
+    await page.evaluate(() => (location.hash = "#/wiki/f/wiki-people"));
+    await folderHeading(page, "People").waitFor();
+    assert.ok((await page.locator(".folder-entry").count()) > 0);
+    assert.equal(await page.getByRole("checkbox").count(), 0);
+    assert.equal(await page.locator(".folder-entry[draggable=true]").count(), 0);
+    assert.equal(await page.locator(".inline-create").count(), 0);
     await page.close();
   });
   it("moves a note with the folder picker, its list filtered by path", async () => {
