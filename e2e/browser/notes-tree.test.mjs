@@ -408,7 +408,7 @@ describe("the notes tree in the browser", () => {
     await page.close();
   });
 
-  it("shows a page's folder, moves it from there, archives and restores it, and copies its link", async () => {
+  it("shows a page's folder, moves it from there, archives and restores it, copies its link and deletes it", async () => {
     await browser.context.grantPermissions(["clipboard-read", "clipboard-write"]);
     const page = await openAt(browser, "#/notes");
     await storyFolder(page, "Books");
@@ -442,6 +442,13 @@ describe("the notes tree in the browser", () => {
     await settled(other);
     assert.equal(await other.getByLabel("Title").inputValue(), "Reading list");
     await other.close();
+
+    // Deleted while on screen, the page gives way to the journal.
+    await header.getByRole("button", { name: "Entry actions" }).click();
+    await page.getByRole("menuitem", { name: "Delete…" }).click();
+    await toast(page, "Deleted Reading list").waitFor();
+    await page.waitForURL(/#\/notes$/);
+    await page.getByRole("heading", { name: "Your journal", level: 1 }).waitFor();
     await page.close();
   });
 });
