@@ -303,7 +303,7 @@ describe("the notes tree in the browser", () => {
     await page.close();
   });
 
-  it("renames a focused row by its E key, offering the suggested free name", async () => {
+  it("renames a focused row by its E key, offering the suggested free name, and renames folders but not the Vault", async () => {
     const page = await openAt(browser, "#/notes");
     await storyFolder(page, "Money");
     await createInline(page, "New entry in Money", "Budget");
@@ -332,6 +332,22 @@ describe("the notes tree in the browser", () => {
     await dialog(page).getByRole("button", { name: "Cancel" }).click();
     assert.equal(await dialog(page).count(), 0);
     assert.equal(await row(page, "Budget").count(), 1);
+
+    // A folder is renamed the same way; the Vault refuses before anything is asked.
+    await page.getByRole("button", { name: "Folder actions" }).click();
+    await page.getByRole("menuitem", { name: "Rename" }).click();
+    const folderName = dialog(page).getByRole("textbox", { name: "Folder name" });
+    assert.equal(await folderName.inputValue(), "Money");
+    await folderName.fill("Money matters");
+    await dialog(page).getByRole("button", { name: "Save name" }).click();
+    await toast(page, "Renamed to Money matters").waitFor();
+    await folderHeading(page, "Money matters").waitFor();
+    await treeLink(page, "Vault").click();
+    await folderHeading(page, "Vault").waitFor();
+    await page.getByRole("button", { name: "Folder actions" }).click();
+    await page.getByRole("menuitem", { name: "Rename" }).click();
+    await toast(page, "Captures land here.").waitFor();
+    assert.equal(await dialog(page).count(), 0);
     await page.close();
   });
 
