@@ -10,7 +10,7 @@ import { writeContext } from "../core/writeContext";
 import { comboOf, isEditable } from "../shell/keys";
 import { InlineCreate, type CreateHandler } from "./InlineCreate";
 import { journalPage } from "./journalPage";
-import { FOLDER_PREFIX, isFolderId, notesCore, type FolderContents, type FolderEntry } from "./notesCore";
+import { FOLDER_PREFIX, isFolderId, notesCore, refusalOf, type FolderContents, type FolderEntry } from "./notesCore";
 import { ACTION_KEYS, openPageActions, runPageAction } from "./pageActions";
 import { followLink } from "./recordRoutes";
 import { SelectionBar } from "./SelectionBar";
@@ -23,10 +23,7 @@ function creator(op: string, args: (title: string) => Record<string, unknown>): 
   return async (title, open) => {
     let failure: OpError | null = null;
     const result = await dispatch(op, args(title), { onError: (error) => (failure = error) });
-    if (!result) {
-      const error = failure as OpError | null;
-      return { message: error?.message || "Could not create it", hint: typeof error?.hint === "string" ? error.hint : undefined };
-    }
+    if (!result) return refusalOf(failure, "Could not create it");
     if (open && result.nav) {
       // A note opened right away takes the typing in its text.
       const created = result.changes.find((change) => change.kind === "rec" && change.before === null);

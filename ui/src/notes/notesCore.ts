@@ -1,6 +1,7 @@
 // The notes tree's and pages' questions to the core: folders, a folder's entries, deletion plans,
 // the shared page actions and a page's header. The rules behind every answer live in the core.
 import { read } from "../core/coreQuery";
+import type { OpError } from "../core/opError";
 
 export type Tree = "notes" | "wiki";
 
@@ -88,4 +89,9 @@ export function isFolderId(id: string): boolean {
 export function deletionRefusal(id: string): string | null {
   const plan = isFolderId(id) ? notesCore.folderDeletePlan(id) : notesCore.pageDeletePlan(id);
   return "refusal" in plan ? plan.refusal : null;
+}
+
+/** A refusal's message and, when the core suggests one, the name to use instead. */
+export function refusalOf(error: OpError | null, fallback: string): { message: string; hint?: string } {
+  return { message: error?.message || fallback, hint: typeof error?.hint === "string" ? error.hint : undefined };
 }

@@ -10,14 +10,9 @@ import { openMenu } from "../overlays/menuHost";
 import { openPicker } from "../overlays/pickerHost";
 import type { Anchor, MenuItem } from "../overlays/overlayTypes";
 import { deleteRecord } from "./deletion";
-import { isFolderId, notesCore, type PageAction } from "./notesCore";
+import { isFolderId, notesCore, refusalOf, type PageAction } from "./notesCore";
 import { isOnScreen, linkTo, routeOfRecord, titleOfRecord } from "./recordRoutes";
 import { saveAllWork } from "./saveAll";
-
-interface Refusal {
-  message: string;
-  hint?: string;
-}
 
 /** A folder that the core refuses to rename: locked or bound. Its refusal is shown instead of asking. */
 function folderRenameRefusal(id: string): Promise<string | null> {
@@ -39,7 +34,7 @@ export async function renameRecord(id: string): Promise<void> {
   }
   const route = routeOfRecord(id);
   let value = titleOfRecord(id);
-  let refusal: Refusal | null = null;
+  let refusal: ReturnType<typeof refusalOf> | null = null;
   for (;;) {
     const answer = await askConfirm({
       title: "Rename",
@@ -56,8 +51,7 @@ export async function renameRecord(id: string): Promise<void> {
       if (result.nav && isOnScreen(route)) writeContext().go(result.nav);
       return;
     }
-    const error = failure as OpError | null;
-    refusal = { message: error?.message || "Could not rename", hint: typeof error?.hint === "string" ? error.hint : undefined };
+    refusal = refusalOf(failure, "Could not rename");
     value = title;
   }
 }
