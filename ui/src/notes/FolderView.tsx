@@ -2,7 +2,7 @@
 // actions, and its entries in the core's order, each opening its own location. In Notes, rows
 // can be selected, dragged into place or moved with Alt Shift ↑/↓, and new entries and folders are
 // created in place; the Wiki is read here, not reorganised.
-import { useEffect, useState } from "preact/hooks";
+import { useState } from "preact/hooks";
 import { dispatch } from "../core/actions";
 import { appState } from "../core/appState";
 import { OpError } from "../core/opError";
@@ -137,7 +137,6 @@ export function FolderView({ folder }: { folder: string }) {
   const id = `${FOLDER_PREFIX}${folder}`;
   const [selected, setSelected] = useState<string[]>([]);
   const [dragged, setDragged] = useState<{ id: string } | null>(null);
-  useEffect(() => setSelected([]), [id]);
   let contents: FolderContents;
   try {
     contents = notesCore.children(id);
