@@ -248,14 +248,17 @@ TEST(Reminders, ClockChangesOfLjubljana) {
     EXPECT_EQ(after, "2026-03-29T03:00:00");
     EXPECT_EQ(dueKeys(session, before), "");
     EXPECT_EQ(dueKeys(session, after), "spring");
-    appliedAt(session, "reminder.fire", {{"id", "todo:spring"}, {"key", "spring"}, {"at", after}}, after, "rule");
-    // 25 October 2026: the wall clock reads 02:30 twice (00:30 and 01:30 UTC); the reminder fires once.
+    appliedAt(session, "reminder.fire", {{"id", "todo:spring"}, {"key", "spring"}, {"at", after}},
+              after, "rule");
+    // 25 October 2026: the wall clock reads 02:30 twice (00:30 and 01:30 UTC); the reminder fires
+    // once.
     std::string first = ljubljanaIso(1792888200000.0);  // 2026-10-25T00:30:00Z
     std::string second = ljubljanaIso(1792891800000.0); // 2026-10-25T01:30:00Z
     EXPECT_EQ(first, "2026-10-25T02:30:00");
     EXPECT_EQ(second, "2026-10-25T02:30:00");
     EXPECT_EQ(dueKeys(session, first), "autumn");
-    appliedAt(session, "reminder.fire", {{"id", "todo:autumn"}, {"key", "autumn"}, {"at", first}}, first, "rule");
+    appliedAt(session, "reminder.fire", {{"id", "todo:autumn"}, {"key", "autumn"}, {"at", first}},
+              first, "rule");
     EXPECT_EQ(dueKeys(session, second), "");
 }
 
@@ -422,7 +425,7 @@ TEST(Reminders, Presets) {
     }
 }
 
-TEST(Reminders, SectionRows) {
+TEST(Reminders, SectionRowsAndHeldFirings) {
     api::Session session = testing::todoStore(json::array{testing::makePerson(
         "person:ana", "Ana",
         withReminders(
@@ -430,6 +433,16 @@ TEST(Reminders, SectionRows) {
              entry("fired", {{"at", "2026-03-04T08:00:00"}, {"fired", "2026-03-04T08:00:10"}}),
              entry("done", {{"at", "2026-03-01T08:00:00"}, {"handled", "2026-03-01T08:01:00"}}),
              entry("agent", {{"at", "2026-03-10T08:00:00"}, {"accept", false}})}))});
+    EXPECT_EQ(callCore(session, "reminders.held", R"({"now": "2026-03-04T10:00:00"})"),
+              (json::array{json::object{
+                  {"id", "person:ana"}, {"key", "fired"}, {"fired", "2026-03-04T08:00:10"}}}));
+    // Held on later days too, until it is snoozed to a later time.
+    EXPECT_EQ(
+        callCore(session, "reminders.held", R"({"now": "2026-03-09T10:00:00"})").as_array().size(),
+        1u);
+    EXPECT_TRUE(callCore(session, "reminders.held", R"({"now": "2026-03-03T10:00:00"})")
+                    .as_array()
+                    .empty());
     json::array rows =
         callCore(session, "reminders.section", R"({"id": "person:ana", "now": "2026-03-04T10:00"})")
             .as_array();

@@ -23,6 +23,10 @@ void registerReminderMethods(MethodTable& table) {
               [](Session& session, const Args& args) -> Answer {
                   return value(todos::dueReminders(session.state(), momentArg(args, "now")));
               });
+    table.add("reminders.held", "{now} -> [{id, key, fired}] held as fired",
+              [](Session& session, const Args& args) -> Answer {
+                  return value(todos::heldReminders(session.state(), momentArg(args, "now")));
+              });
     table.add("reminders.announce",
               "{now, seen} -> {seen, announce: [{identity, id, key, fired, late, title, meta, "
               "route, notification}]}",

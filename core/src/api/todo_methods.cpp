@@ -57,8 +57,7 @@ std::optional<std::string> rankArg(const Args& args, std::string_view name) {
 void registerTodoMethods(MethodTable& table) {
     table.add("todos.views", "{} -> [TodoView] in hand order",
               [](Session& session, const Args&) -> Answer {
-                  const auto& views = todos::todoViews(session.state());
-                  return value(json::array(views.begin(), views.end()));
+                  return RawJson{todos::todoViewsText(session.state())};
               });
     table.add("todos.view", "{id, notes?} -> TodoView",
               [](Session& session, const Args& args) -> Answer {

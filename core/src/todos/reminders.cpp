@@ -285,6 +285,20 @@ json::array dueReminders(const store::StatePtr& state, std::string_view now) {
     return out;
 }
 
+json::array heldReminders(const store::StatePtr& state, std::string_view now) {
+    json::array held;
+    for (const store::RecordPtr& owner : reminderOwners(state)) {
+        for (const json::object* entry : reminderEntries(*owner)) {
+            if (isHeldAsFired(*owner, *entry, now)) {
+                held.push_back(json::object{{"id", owner->id()},
+                                            {"key", entry->at("key")},
+                                            {"fired", *textOf(*entry, "fired")}});
+            }
+        }
+    }
+    return held;
+}
+
 json::object announceReminders(const store::StatePtr& state, std::string_view now,
                                const json::value& seen) {
     if (!seen.is_null() && !seen.is_object()) {

@@ -46,6 +46,8 @@ std::string reminderRoute(const store::StoreState& state, const store::Record& o
 
 // Every due entry as {id, key, at}, by effective time.
 json::array dueReminders(const store::StatePtr& state, std::string_view now);
+// Every entry held as fired, as {id, key, fired}: the bell marks of todo rows.
+json::array heldReminders(const store::StatePtr& state, std::string_view now);
 // The firings to announce since `seen` (identity -> {fired, at}); a null `seen` only seeds.
 // Answers {seen, announce: [{identity, id, key, fired, late, title, meta, route,
 // notification: {title, tag}}]}.

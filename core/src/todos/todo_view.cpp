@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <mutex>
+#include <unordered_map>
 
 namespace wenlo::todos {
 namespace {
@@ -30,22 +32,50 @@ const json::object* firstReminder(const store::Record& item) {
     return reminders->get_array()[0].if_object();
 }
 
-std::vector<json::object> buildViews(const store::StoreState& state) {
-    std::vector<std::pair<std::string, const store::Record*>> order;
+// A todo's view and rank, made once per record version: a new state after one edit reads one
+// todo again.
+struct CachedView {
+    store::RecordPtr record;
+    std::shared_ptr<const json::object> view;
+    std::string rank;
+};
+
+const CachedView& cachedView(const store::RecordPtr& item) {
+    static std::mutex mutex;
+    static std::unordered_map<std::string, CachedView> views;
+    std::lock_guard lock(mutex);
+    CachedView& cached = views[item->id()];
+    if (cached.record != item) {
+        cached = {item, std::make_shared<const json::object>(todoView(*item)), rankOf(*item)};
+    }
+    return cached;
+}
+
+std::vector<std::shared_ptr<const json::object>> buildViews(const store::StoreState& state) {
+    std::vector<const CachedView*> order;
     for (const store::RecordPtr& item : state.withFacet("task")) {
         if (isTodo(*item)) {
-            order.emplace_back(rankOf(*item), item.get());
+            order.push_back(&cachedView(item));
         }
     }
-    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first < b.first : a.second->id() < b.second->id();
+    std::sort(order.begin(), order.end(), [](const CachedView* a, const CachedView* b) {
+        return a->rank != b->rank ? a->rank < b->rank : a->record->id() < b->record->id();
     });
-    std::vector<json::object> views;
+    std::vector<std::shared_ptr<const json::object>> views;
     views.reserve(order.size());
-    for (const auto& [rank, item] : order) {
-        views.push_back(todoView(*item));
+    for (const CachedView* cached : order) {
+        views.push_back(cached->view);
     }
     return views;
+}
+
+std::string viewsText(const store::StatePtr& state) {
+    std::string text = "[";
+    for (const auto& view : todoViews(state)) {
+        text += text.size() > 1 ? "," : "";
+        text += json::serialize(*view);
+    }
+    return text + "]";
 }
 
 } // namespace
@@ -130,9 +160,14 @@ json::object todoView(const store::Record& item, const std::optional<std::string
     return view;
 }
 
-const std::vector<json::object>& todoViews(const store::StatePtr& state) {
-    static views::StateCache<std::vector<json::object>> cache;
+const std::vector<std::shared_ptr<const json::object>>& todoViews(const store::StatePtr& state) {
+    static views::StateCache<std::vector<std::shared_ptr<const json::object>>> cache;
     return cache.get(state, buildViews);
+}
+
+const std::string& todoViewsText(const store::StatePtr& state) {
+    static views::StateCache<std::string> cache;
+    return cache.get(state, [&state](const store::StoreState&) { return viewsText(state); });
 }
 
 std::optional<std::string> viewText(const json::object& view, std::string_view key) {

@@ -17,7 +17,9 @@ bool isTodo(const store::Record& record);
 // The view of a todo; `notes` is the body text, only when the caller wants it.
 json::object todoView(const store::Record& item, const std::optional<std::string>& notes = {});
 // Every todo's view in hand order (rank key, then id), made once per state.
-const std::vector<json::object>& todoViews(const store::StatePtr& state);
+const std::vector<std::shared_ptr<const json::object>>& todoViews(const store::StatePtr& state);
+// The same as JSON text, made once per state.
+const std::string& todoViewsText(const store::StatePtr& state);
 
 // The optional text member of a view.
 std::optional<std::string> viewText(const json::object& view, std::string_view key);
