@@ -72,6 +72,13 @@ struct OpDef {
     std::string arguments;  // one-line summary of the arguments, for help texts
 };
 
+using OpExec = std::function<std::optional<Extras>(Context&, const json::object&)>;
+
+// The definition of an undoable operation from what every registration names; callers set the
+// rarer fields (ids, bulk, undoable) on the result.
+OpDef defineOp(std::string name, std::string label, std::string mode,
+               std::vector<std::string> roles, std::string arguments, OpExec exec);
+
 // What the engine needs besides the state and the call.
 struct Environment {
     std::string now;

@@ -380,45 +380,32 @@ std::optional<Extras> updateSidebarSelection(Context& context, const json::objec
     return toast(verb + std::to_string(count) + " selected items");
 }
 
-engine::OpDef folderOp(std::string name, std::string label, std::string mode,
-                       std::vector<std::string> roles, std::string arguments,
-                       std::function<std::optional<Extras>(Context&, const json::object&)> exec) {
-    engine::OpDef def;
-    def.name = std::move(name);
-    def.label = std::move(label);
-    def.mode = std::move(mode);
-    def.roles = std::move(roles);
-    def.arguments = std::move(arguments);
-    def.exec = std::move(exec);
-    return def;
-}
-
 }  // namespace
 
 void registerFolderOps(engine::Registry& registry) {
-    registry.registerOp(folderOp("body.file", "Move", "offline", {"web", "cli", "agent-intake"},
-                                 "{id, folder}", fileNote));
-    registry.registerOp(folderOp("page.move", "Move", "online", {"web", "cli", "agent-intake"},
-                                 "{ids, folder}", movePages));
-    auto create = folderOp("folder.create", "New folder", "offline",
-                           {"web", "cli", "agent-intake"}, "{id, tree, title, parent?}",
-                           createFolder);
+    registry.registerOp(engine::defineOp("body.file", "Move", "offline",
+                                         {"web", "cli", "agent-intake"}, "{id, folder}", fileNote));
+    registry.registerOp(engine::defineOp(
+        "page.move", "Move", "online", {"web", "cli", "agent-intake"}, "{ids, folder}", movePages));
+    auto create =
+        engine::defineOp("folder.create", "New folder", "offline", {"web", "cli", "agent-intake"},
+                         "{id, tree, title, parent?}", createFolder);
     create.ids = {"id"};
     registry.registerOp(std::move(create));
-    registry.registerOp(folderOp("folder.rename", "Rename", "online", {"web", "cli"},
-                                 "{id, title}", renameFolder));
-    registry.registerOp(folderOp("folder.move", "Move", "online", {"web", "cli"}, "{id, parent}",
-                                 moveFolder));
-    registry.registerOp(folderOp("folder.delete", "Delete folder", "online", {"web", "cli"},
-                                 "{id}", deleteFolder));
-    registry.registerOp(folderOp("kelda.tree.place", "Reorganize", "offline", {"web"},
-                                 "{id, folder, before?, after?}", placeInTree));
-    registry.registerOp(folderOp("notes.bulk", "Update selected notes", "offline", {"web"},
-                                 "{ids, action: archive|restore|move|delete, folder?}",
-                                 updateSelectedNotes));
-    registry.registerOp(folderOp("notes.sidebar.bulk", "Update sidebar selection", "offline",
-                                 {"web"}, "{ids, action: archive|delete|move, folder?}",
-                                 updateSidebarSelection));
+    registry.registerOp(engine::defineOp("folder.rename", "Rename", "online", {"web", "cli"},
+                                         "{id, title}", renameFolder));
+    registry.registerOp(engine::defineOp("folder.move", "Move", "online", {"web", "cli"},
+                                         "{id, parent}", moveFolder));
+    registry.registerOp(engine::defineOp("folder.delete", "Delete folder", "online", {"web", "cli"},
+                                         "{id}", deleteFolder));
+    registry.registerOp(engine::defineOp("kelda.tree.place", "Reorganize", "offline", {"web"},
+                                         "{id, folder, before?, after?}", placeInTree));
+    registry.registerOp(engine::defineOp("notes.bulk", "Update selected notes", "offline", {"web"},
+                                         "{ids, action: archive|restore|move|delete, folder?}",
+                                         updateSelectedNotes));
+    registry.registerOp(
+        engine::defineOp("notes.sidebar.bulk", "Update sidebar selection", "offline", {"web"},
+                         "{ids, action: archive|delete|move, folder?}", updateSidebarSelection));
 }
 
 }  // namespace wenlo::ops

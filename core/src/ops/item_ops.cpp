@@ -166,14 +166,9 @@ std::optional<Extras> removeFacet(Context& context, const json::object& args) {
 }
 
 engine::OpDef itemOp(std::string name, std::string label, std::string arguments,
-                     std::function<std::optional<Extras>(Context&, const json::object&)> exec) {
-    engine::OpDef def;
-    def.name = std::move(name);
-    def.label = std::move(label);
-    def.roles = {"web", "cli"};
-    def.arguments = std::move(arguments);
-    def.exec = std::move(exec);
-    return def;
+                     engine::OpExec exec) {
+    return engine::defineOp(std::move(name), std::move(label), "offline", {"web", "cli"},
+                            std::move(arguments), std::move(exec));
 }
 
 }  // namespace

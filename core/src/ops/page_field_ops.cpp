@@ -268,36 +268,23 @@ std::optional<Extras> setLinks(Context& context, const json::object& args) {
     return std::nullopt;
 }
 
-engine::OpDef fieldOp(std::string name, std::string label, std::string mode,
-                      std::vector<std::string> roles, std::string arguments,
-                      std::function<std::optional<Extras>(Context&, const json::object&)> exec) {
-    engine::OpDef def;
-    def.name = std::move(name);
-    def.label = std::move(label);
-    def.mode = std::move(mode);
-    def.roles = std::move(roles);
-    def.arguments = std::move(arguments);
-    def.exec = std::move(exec);
-    return def;
-}
-
 }  // namespace
 
 void registerPageFieldOps(engine::Registry& registry) {
-    registry.registerOp(fieldOp("prop.set", "Edit", "offline",
-                                {"web", "cli", "agent-intake", "import", "wiki-intake"},
-                                "{id, key, value}", setProperty));
-    registry.registerOp(fieldOp("key.change", "Change handle", "online", {"web", "cli"},
-                                "{id, key}", changeKey));
-    registry.registerOp(fieldOp("link", "Link", "offline",
-                                {"web", "cli", "agent-intake", "import", "wiki-intake"},
-                                "{from, rel, to}", linkRecord));
-    registry.registerOp(fieldOp("unlink", "Unlink", "offline",
-                                {"web", "cli", "agent-intake", "wiki-intake"}, "{from, rel, to?}",
-                                unlinkRecord));
-    registry.registerOp(fieldOp("link.set", "Link", "offline",
-                                {"web", "cli", "agent-intake", "import"},
-                                "{id, context?, links?}", setLinks));
+    registry.registerOp(engine::defineOp("prop.set", "Edit", "offline",
+                                         {"web", "cli", "agent-intake", "import", "wiki-intake"},
+                                         "{id, key, value}", setProperty));
+    registry.registerOp(engine::defineOp("key.change", "Change handle", "online", {"web", "cli"},
+                                         "{id, key}", changeKey));
+    registry.registerOp(engine::defineOp("link", "Link", "offline",
+                                         {"web", "cli", "agent-intake", "import", "wiki-intake"},
+                                         "{from, rel, to}", linkRecord));
+    registry.registerOp(engine::defineOp("unlink", "Unlink", "offline",
+                                         {"web", "cli", "agent-intake", "wiki-intake"},
+                                         "{from, rel, to?}", unlinkRecord));
+    registry.registerOp(engine::defineOp("link.set", "Link", "offline",
+                                         {"web", "cli", "agent-intake", "import"},
+                                         "{id, context?, links?}", setLinks));
 }
 
 }  // namespace wenlo::ops

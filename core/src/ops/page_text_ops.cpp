@@ -80,25 +80,16 @@ std::optional<Extras> restorePage(Context& context, const json::object& args) {
     return toast("Restored " + title);
 }
 
-engine::OpDef pageOp(std::string name, std::string label, std::vector<std::string> roles,
-                     std::string arguments,
-                     std::function<std::optional<Extras>(Context&, const json::object&)> exec) {
-    engine::OpDef def;
-    def.name = std::move(name);
-    def.label = std::move(label);
-    def.roles = std::move(roles);
-    def.arguments = std::move(arguments);
-    def.exec = std::move(exec);
-    return def;
-}
-
 } // namespace
 
 void registerPageTextOps(engine::Registry& registry) {
-    registry.registerOp(pageOp("body.set", "Edit", {"web", "cli", "agent-intake", "wiki-intake"},
-                               "{id, body, base?}", setBody));
-    registry.registerOp(pageOp("page.archive", "Archive", {"web", "cli"}, "{id}", archivePage));
-    registry.registerOp(pageOp("page.restore", "Restore", {"web", "cli"}, "{id}", restorePage));
+    registry.registerOp(engine::defineOp("body.set", "Edit", "offline",
+                                         {"web", "cli", "agent-intake", "wiki-intake"},
+                                         "{id, body, base?}", setBody));
+    registry.registerOp(engine::defineOp("page.archive", "Archive", "offline", {"web", "cli"},
+                                         "{id}", archivePage));
+    registry.registerOp(engine::defineOp("page.restore", "Restore", "offline", {"web", "cli"},
+                                         "{id}", restorePage));
 }
 
 } // namespace wenlo::ops

@@ -258,15 +258,10 @@ std::optional<Extras> setRelation(Context& context, const json::object& args) {
     return std::nullopt;
 }
 
-engine::OpDef peopleOp(std::string name, std::string arguments,
-                       std::function<std::optional<Extras>(Context&, const json::object&)> exec) {
-    engine::OpDef def;
-    def.name = std::move(name);
-    def.label = "Edit";
-    def.roles = {"web", "cli", "agent-intake", "import"};
-    def.arguments = std::move(arguments);
-    def.exec = std::move(exec);
-    return def;
+engine::OpDef peopleOp(std::string name, std::string arguments, engine::OpExec exec) {
+    return engine::defineOp(std::move(name), "Edit", "offline",
+                            {"web", "cli", "agent-intake", "import"}, std::move(arguments),
+                            std::move(exec));
 }
 
 }  // namespace

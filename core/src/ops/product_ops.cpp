@@ -108,14 +108,9 @@ std::optional<Extras> setTitle(Context& context, const json::object& args) {
 }
 
 engine::OpDef productOp(std::string name, std::string label, std::string arguments,
-                        std::function<std::optional<Extras>(Context&, const json::object&)> exec) {
-    engine::OpDef def;
-    def.name = std::move(name);
-    def.label = std::move(label);
-    def.roles = {"web"};
-    def.arguments = std::move(arguments);
-    def.exec = std::move(exec);
-    return def;
+                        engine::OpExec exec) {
+    return engine::defineOp(std::move(name), std::move(label), "offline", {"web"},
+                            std::move(arguments), std::move(exec));
 }
 
 }  // namespace
