@@ -2,7 +2,7 @@
 // hints and checks. The active item follows the arrow keys and the pointer; choosing closes the
 // menu (focus back on its anchor) and runs the item, except a `keep` item, which stays open.
 import { useEffect, useRef, useState } from "preact/hooks";
-import { keyLabels } from "../shell/keys";
+import { comboOf, keyLabels } from "../shell/keys";
 import { FloatingPanel } from "./FloatingPanel";
 import type { Shown } from "./floatingHost";
 import { closeMenu, isChoosable, isHeading, listedItems, menus, type MenuRequest } from "./menuHost";
@@ -109,8 +109,12 @@ function OpenMenu({ menu }: { menu: Shown<MenuRequest> }) {
   const onKeyDown = (event: KeyboardEvent) => {
     if (event.defaultPrevented || event.isComposing) return;
     const inSearch = event.target === searchField.current;
+    // An item's key hint chooses it; plain letters go to the search field while it has focus.
+    const combo = comboOf(event);
+    const keyed = !inSearch || combo.includes("+") ? choosable.find((item) => item.kbd?.toLowerCase() === combo) : undefined;
     let handled = true;
-    switch (event.key) {
+    if (keyed) choose(keyed, true);
+    else switch (event.key) {
       case "ArrowDown":
         step(1);
         break;

@@ -95,6 +95,27 @@ describe("the menu host", () => {
     expect(document.activeElement).toBe(anchor);
   });
 
+  it("chooses an item by its key hint, except a plain letter typed into the search field", () => {
+    const renamed = vi.fn();
+    const deleted = vi.fn();
+    const items: MenuItem[] = [
+      { label: "Rename", run: renamed, kbd: "E" },
+      { label: "Delete…", run: deleted, kbd: "Mod+Backspace", danger: true },
+    ];
+    act(() => openMenu(items, { anchor: { element: anchor } }));
+    acted(() => press("e", {}, document.querySelector("[role=menu]")));
+    expect(renamed).toHaveBeenCalledOnce();
+    expect(menuOpen()).toBe(false);
+
+    act(() => openMenu(items, { anchor: { element: anchor }, search: "Search…" }));
+    acted(() => type("e"));
+    expect(renamed).toHaveBeenCalledOnce();
+    expect(menuOpen()).toBe(true);
+    acted(() => press("Backspace", { mod: true }));
+    expect(deleted).toHaveBeenCalledOnce();
+    expect(menuOpen()).toBe(false);
+  });
+
   it("keeps a keep item open with its check toggled, until Enter", () => {
     const toggled = vi.fn();
     act(() => openMenu([{ label: "Show archived", keep: true, checked: false, run: toggled }, { label: "Sort", run }], { anchor: { element: anchor } }));
