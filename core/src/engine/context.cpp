@@ -10,7 +10,10 @@ using store::RecordPtr;
 
 Context::Context(const store::StoreState& base, const OpCall& call, const Environment& env)
     : state_(std::make_shared<store::StoreState>(base)), call_(call), env_(env),
-      who_(actorLabel(env.actor)) {}
+      who_(actorLabel(env.actor)) {
+    // Until the first write the copy holds the same records, so lookups fill the base's indexes.
+    state_->shareIndexes(base);
+}
 
 RecordPtr Context::get(const std::string& id) const { return state_->record(id); }
 

@@ -12,6 +12,22 @@ Record::Record(json::object value) : value_(std::move(value)) {
     if (const auto* type = stringMember(value_, "type")) {
         type_ = std::string(*type);
     }
+    if (const auto* ids = arrayMember(value_, "ids")) {
+        for (const auto& alias : *ids) {
+            if (const auto* text = alias.if_string()) {
+                aliases_.emplace_back(*text);
+            }
+        }
+    }
+    const auto* body = objectMember(value_, "body");
+    const json::value* place = type_ == "folder" ? member(value_, "parent")
+                               : type_ == "item" ? (body ? member(*body, "folder") : nullptr)
+                                                 : member(value_, "folder");
+    if (place) {
+        listedUnder_ = place->is_string() ? std::string(place->get_string()) : std::string();
+    }
+    const auto* slug = body ? stringMember(*body, "slug") : nullptr;
+    noteSlug_ = slug ? std::string(*slug) : std::string(text("slug"));
 }
 
 std::string_view Record::text(std::string_view key) const {

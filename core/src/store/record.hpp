@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace wenlo::store {
 
@@ -23,6 +24,13 @@ public:
     std::string_view text(std::string_view key) const;
     // The member as an object, or nullptr.
     const json::object* object(std::string_view key) const { return objectMember(value_, key); }
+    // The ids the record also answers to (its `ids` list).
+    const std::vector<std::string>& aliases() const { return aliases_; }
+    // The folder the record is listed under by the store: `parent` of a folder, `body.folder` of
+    // an item, else `folder`; empty when that member is not text (a root), nullopt without it.
+    const std::optional<std::string>& listedUnder() const { return listedUnder_; }
+    // Its note's slug (`body.slug`), else its own `slug`.
+    const std::string& noteSlug() const { return noteSlug_; }
     // The compact JSON text of the record, made once.
     const std::string& json() const;
     // The title that page titles are compared by (a note's own `body.title` first), after name
@@ -33,6 +41,10 @@ private:
     json::object value_;
     std::string id_;
     std::string type_;
+    // Read from the value once, since the store's indexes ask for them in every state.
+    std::vector<std::string> aliases_;
+    std::optional<std::string> listedUnder_;
+    std::string noteSlug_;
     mutable std::optional<std::string> json_;
     mutable std::optional<std::string> normalTitle_;
 };

@@ -6,6 +6,7 @@
 #include "store/record_types.hpp"
 #include "text/text_services.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <set>
@@ -56,15 +57,17 @@ void valuesAt(const json::value& value, std::string_view path, std::vector<std::
 
 struct StoreState::Indexes {
     std::once_flag aliasesOnce, typesOnce, childrenOnce, rolesOnce, facetsOnce, inboundOnce,
-        slugsOnce, titlesOnce;
-    std::unordered_map<std::string, std::string> aliases;  // listed id → record id
-    std::unordered_map<std::string, std::vector<RecordPtr>> byType;
-    std::unordered_map<std::string, std::vector<RecordPtr>> children;
+        noteSlugsOnce, slugsOnce, titlesOnce;
+    // Keys that are views point into the records the entries hold.
+    std::unordered_map<std::string_view, RecordPtr> aliases;  // listed id → record
+    std::unordered_map<std::string_view, std::vector<RecordPtr>> byType;
+    std::unordered_map<std::string_view, std::vector<RecordPtr>> children;
     std::unordered_map<std::string, RecordPtr> folderByRole;
     std::unordered_map<std::string, std::vector<RecordPtr>> byFacet;
     std::unordered_map<std::string, std::vector<InboundRef>> inbound;
-    std::unordered_map<std::string, RecordPtr> itemBySlug;
-    std::unordered_map<std::string, std::vector<RecordPtr>> pagesByTitle;
+    std::unordered_map<std::string_view, RecordPtr> itemBySlug;
+    std::unordered_map<std::string_view, std::vector<RecordPtr>> bySlug;
+    std::unordered_map<std::string_view, std::vector<RecordPtr>> pagesByTitle;
 };
 
 StoreState::StoreState(const StoreState& other)
@@ -78,6 +81,11 @@ const StoreState::Indexes& StoreState::indexes() const {
     return *indexes_;
 }
 
+void StoreState::shareIndexes(const StoreState& same) {
+    same.indexes();
+    indexes_ = same.indexes_;
+}
+
 RecordPtr StoreState::record(const std::string& id) const {
     const RecordPtr* found = recs.find(id);
     return found ? *found : nullptr;
@@ -89,18 +97,14 @@ RecordPtr StoreState::resolve(const std::string& id) const {
     }
     auto& index = const_cast<Indexes&>(indexes());
     std::call_once(index.aliasesOnce, [&] {
-        recs.forEach([&](const std::string& key, const RecordPtr& rec) {
-            if (const auto* ids = arrayMember(rec->value(), "ids")) {
-                for (const auto& alias : *ids) {
-                    if (const auto* text = alias.if_string()) {
-                        index.aliases.emplace(std::string(*text), key);
-                    }
-                }
+        recs.forEach([&](const std::string&, const RecordPtr& rec) {
+            for (const auto& alias : rec->aliases()) {
+                index.aliases.emplace(alias, rec);
             }
         });
     });
     auto found = index.aliases.find(id);
-    return found == index.aliases.end() ? nullptr : record(found->second);
+    return found == index.aliases.end() ? nullptr : found->second;
 }
 
 std::optional<std::string> StoreState::bodyText(const std::string& id) const {
@@ -126,21 +130,9 @@ const std::vector<RecordPtr>& StoreState::childrenOf(const std::string& folderId
     auto& index = const_cast<Indexes&>(indexes());
     std::call_once(index.childrenOnce, [&] {
         recs.forEach([&](const std::string&, const RecordPtr& rec) {
-            const json::value* parent = nullptr;
-            if (rec->type() == "folder") {
-                parent = rec->get("parent");
-            } else if (rec->type() == "item") {
-                if (const auto* body = rec->object("body")) {
-                    parent = member(*body, "folder");
-                }
-            } else {
-                parent = rec->get("folder");
+            if (const auto& folder = rec->listedUnder()) {
+                index.children[*folder].push_back(rec);
             }
-            if (!parent) {
-                return;
-            }
-            std::string key = parent->is_string() ? std::string(parent->get_string()) : "";
-            index.children[key].push_back(rec);
         });
     });
     auto found = index.children.find(folderId);
@@ -219,15 +211,30 @@ const std::vector<InboundRef>& StoreState::inbound(const std::string& id) const 
 
 RecordPtr StoreState::itemByNoteSlug(const std::string& slug) const {
     auto& index = const_cast<Indexes&>(indexes());
-    std::call_once(index.slugsOnce, [&] {
+    std::call_once(index.noteSlugsOnce, [&] {
         for (const auto& item : ofType("item")) {
             if (hasFacet(*item, "body")) {
-                index.itemBySlug.emplace(noteSlug(*item), item);
+                index.itemBySlug.emplace(item->noteSlug(), item);
             }
         }
     });
     auto found = index.itemBySlug.find(slug);
     return found == index.itemBySlug.end() ? nullptr : found->second;
+}
+
+const std::vector<RecordPtr>& StoreState::withSlug(const std::string& slug) const {
+    auto& index = const_cast<Indexes&>(indexes());
+    std::call_once(index.slugsOnce, [&] {
+        recs.forEach([&](const std::string&, const RecordPtr& rec) {
+            std::string_view own = rec->text("slug");
+            index.bySlug[own].push_back(rec);
+            if (rec->noteSlug() != own) {
+                index.bySlug[rec->noteSlug()].push_back(rec);
+            }
+        });
+    });
+    auto found = index.bySlug.find(slug);
+    return found == index.bySlug.end() ? noRecords() : found->second;
 }
 
 std::vector<RecordPtr> StoreState::folderPath(const std::string& folderId) const {
@@ -309,14 +316,7 @@ std::string noteTitle(const Record& record) {
     return std::string(record.text("title"));
 }
 
-std::string noteSlug(const Record& record) {
-    if (const auto* body = record.object("body")) {
-        if (const auto* slug = stringMember(*body, "slug")) {
-            return std::string(*slug);
-        }
-    }
-    return std::string(record.text("slug"));
-}
+std::string noteSlug(const Record& record) { return record.noteSlug(); }
 
 bool isOutsideEvent(const Record& record) {
     const auto* time = record.object("time");
@@ -450,22 +450,21 @@ std::string uniqueSlug(const StoreState& state, const std::string& type, const s
     if (type == "person" || type == "org") {
         family = {"person", "org"};
     }
-    std::unordered_set<std::string> taken;
-    for (const auto& member : family) {
-        for (const auto& rec : state.ofType(member)) {
-            if (rec->id() == exceptId) {
-                continue;
+    auto taken = [&](const std::string& candidate) {
+        for (const auto& rec : state.withSlug(candidate)) {
+            if (rec->id() != exceptId &&
+                std::find(family.begin(), family.end(), rec->type()) != family.end()) {
+                return true;
             }
-            taken.insert(std::string(rec->text("slug")));
-            taken.insert(noteSlug(*rec));
         }
-    }
-    if (!taken.count(slug)) {
+        return false;
+    };
+    if (!taken(slug)) {
         return slug;
     }
     for (int n = 2;; ++n) {
         std::string candidate = slug + "-" + std::to_string(n);
-        if (!taken.count(candidate)) {
+        if (!taken(candidate)) {
             return candidate;
         }
     }

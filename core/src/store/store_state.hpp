@@ -53,6 +53,8 @@ public:
     std::optional<std::string> bodyText(const std::string& id) const;
     // The item whose note slug is this slug.
     RecordPtr itemByNoteSlug(const std::string& slug) const;
+    // The records whose slug or note slug is this one.
+    const std::vector<RecordPtr>& withSlug(const std::string& slug) const;
     const std::vector<RecordPtr>& ofType(const std::string& type) const;
     // Children of a folder: folders by parent, records by folder, items by body.folder; roots
     // under the empty key.
@@ -68,6 +70,9 @@ public:
     // Forgets the derived indexes; for the engine's private working state, which it changes in
     // place before handing it out.
     void dropIndexes() { indexes_.reset(); }
+    // Uses the derived indexes of a state that holds the same records (the one this copy was
+    // made from, before it changes); both fill them in as they are asked for.
+    void shareIndexes(const StoreState& same);
     // `<epoch>:<count for type 1>.<count for type 2>…`
     std::string cacheKey(const std::vector<std::string>& types) const;
 

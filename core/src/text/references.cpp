@@ -189,6 +189,9 @@ std::string rewriteToken(std::string_view text, std::string_view kind, std::stri
     if (!mention && kind != "tag") {
         return std::string(text);
     }
+    if (text.find(mention ? '@' : '#') == std::string_view::npos) {
+        return std::string(text);  // no token of the kind starts without its sign
+    }
     const ReferenceKind wanted = mention ? ReferenceKind::Mention : ReferenceKind::Tag;
     const std::string target = lowerCase(from);
     const std::string replacement = (mention ? "@" : "#") + std::string(to);
