@@ -12,6 +12,8 @@ export interface NewEntryRequest {
   title?: string;
   reviewStart?: string;
   reviewEnd?: string;
+  /** The entry's first text (a template's). */
+  body?: string;
 }
 
 /** Opens an entry in the workspace. */
@@ -21,7 +23,8 @@ export function openEntry(id: string, focusText = false): void {
   writeContext().go(`#/notes/${encodeURIComponent(entry.slug)}`);
 }
 
-export async function createEntry(request: NewEntryRequest): Promise<boolean> {
+/** Creates an entry and opens it, in pane 1 unless `open` says where. */
+export async function createEntry(request: NewEntryRequest, open: (id: string) => void = (id) => openEntry(id, true)): Promise<boolean> {
   journalPage.alert.value = "";
   if (!(await saveAllWork())) {
     journalPage.alert.value = "Save or discard your unsaved changes first.";
@@ -33,11 +36,11 @@ export async function createEntry(request: NewEntryRequest): Promise<boolean> {
     const id = `note:${crypto.randomUUID()}`;
     const result = await dispatch(
       "product.record.create",
-      { id, title: planned.title, body: "", details: planned.details },
+      { id, title: planned.title, body: request.body ?? "", details: planned.details },
       { quiet: true, onError: (problem) => (failure = problem.message) },
     );
     if (result) {
-      openEntry(id, true);
+      open(id);
       return true;
     }
   } catch (problem) {

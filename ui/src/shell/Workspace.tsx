@@ -1,6 +1,9 @@
 // The workspace shown behind the lock screen once the vault is open: the router, the key
-// bindings and the title bar's navigation live as long as it does. The journal itself comes here.
+// bindings and the title bar's navigation live as long as it does. Up to three panes with their
+// tab strips: pane 1 follows the location (the journal, an entry, a folder), panes 2 and 3 show
+// entries. A rail or entries sidebar goes in the slot before the panes.
 import { useEffect, useMemo, useRef } from "preact/hooks";
+import { Fragment, type ComponentChildren } from "preact";
 import { signal } from "@preact/signals";
 import { appState, phone } from "../core/appState";
 import { redo, undo } from "../core/actions";
@@ -15,9 +18,37 @@ import { VaultTools } from "./VaultTools";
 import { normaliseShortcut, WORKSPACE_SHORTCUTS } from "./workspaceShortcuts";
 import { keysCovered } from "./keys";
 import { PRODUCT } from "./product";
+import { writeContext } from "../core/writeContext";
 import { NotesPage } from "../notes/NotesPage";
 import { closeTopOverlay } from "../overlays/overlayStack";
 import { saveAllWork } from "../notes/saveAll";
+import { EntryView } from "../notes/EntryView";
+import { journal } from "../notes/journalCore";
+import { journalPage } from "../notes/journalPage";
+import { createEntry } from "../notes/newEntry";
+import { notesCore, FOLDER_PREFIX } from "../notes/notesCore";
+import { AreaSeparator, wantedSize } from "./workspace/AreaSeparator";
+import { secondPaneWidth } from "./workspace/areaSizes";
+import { EmptyTab } from "./workspace/EmptyTab";
+import { LIST_ROUTE, PaneController, newEmptyTabId } from "./workspace/paneController";
+import type { PaneMenuHost } from "./workspace/paneMenus";
+import {
+  closeTab,
+  followLocation,
+  forgetTabs,
+  groupsOf,
+  isEmptyTab,
+  newTab,
+  openInPane,
+  shownEntry,
+  shownTab,
+  stepTab,
+  toggleSplit,
+  type PaneNumber,
+} from "./workspace/panes";
+import { focusPaneSurface, focusRegion } from "./workspace/regions";
+import { TabStrip } from "./workspace/TabStrip";
+import "./workspace/workspace.css";
 
 const HOME = "#/notes";
 
@@ -26,15 +57,59 @@ async function saveEverything(): Promise<void> {
   if (!(await saveAllWork())) throw new Error("");
 }
 
-function shortcutActions(openSettings: () => void): Map<string, () => boolean | void> {
+/** An entry's title, route and archived state, or null when it is gone. */
+function lookUpEntry(id: string) {
+  try {
+    const entry = journal.entry(id);
+    return { title: entry.title, route: `#/notes/${encodeURIComponent(entry.slug)}`, archived: entry.archived };
+  } catch {
+    return null;
+  }
+}
+
+/** The non-archived entries in journal order. */
+function journalEntries(): string[] {
+  return journal.ids({});
+}
+
+function shortcutActions(openSettings: () => void, panes: PaneController, newEntryIn: (pane: PaneNumber) => void): Map<string, () => boolean | void> {
   const notInField = (action: () => void) => () => {
     if (isEditable(document.activeElement)) return false;
     action();
+  };
+  const active = () => panes.state.peek().activePane;
+  const step = (by: -1 | 1) => () => {
+    const next = stepTab(panes.state.peek(), by);
+    if (next === null) return false;
+    void panes.run((now) => openInPane(now, now.activePane, next));
   };
   const actions: Record<string, () => boolean | void> = {
     settings: openSettings,
     undo: notInField(() => void undo()),
     redo: notInField(() => void redo()),
+    "new-note": () => newEntryIn(active()),
+    "new-tab": () => void panes.run((now) => newTab(now, now.activePane, newEmptyTabId())),
+    "close-tab": () => {
+      const shown = shownTab(panes.state.peek(), active());
+      if (shown === null) return false;
+      void panes.run((now) => closeTab(now, shown));
+    },
+    "next-tab": step(1),
+    "previous-tab": step(-1),
+    split: () => void panes.run((now) => toggleSplit(now, journalEntries())),
+    "pane-1": () => focusPaneSurface(1),
+    "pane-2": () => focusPaneSurface(2),
+    "pane-3": () => focusPaneSurface(3),
+    "all-notes": () => {
+      panes.set({ ...panes.state.peek(), activePane: 1 });
+      void saveAllWork().then((saved) => {
+        if (!saved) return;
+        writeContext().go(LIST_ROUTE);
+        requestAnimationFrame(() => focusPaneSurface(1));
+      });
+    },
+    "region-next": () => focusRegion(1),
+    "region-previous": () => focusRegion(-1),
   };
   const byCombo = new Map<string, () => boolean | void>();
   for (const shortcut of WORKSPACE_SHORTCUTS) {
@@ -59,6 +134,17 @@ function openContextMenu(element: Element | null): void {
   );
 }
 
+/** What pane 1's path says: the entry or folder title, or "Journal". */
+function pathLabel(place: { slug?: string; folder?: string }): string {
+  try {
+    if (place.slug) return journal.entry(place.slug).title || "Untitled";
+    if (place.folder) return notesCore.children(`${FOLDER_PREFIX}${place.folder}`).folder.title || "Untitled";
+  } catch {
+    // A place that is gone reads as the journal.
+  }
+  return "Journal";
+}
+
 /** The entry or folder a notes or wiki location shows; the journal home when neither. */
 function notesPlace(route: RouteKind): { slug?: string; folder?: string } {
   if (route.kind !== "page" || (route.page !== "notes" && route.page !== "wiki")) return {};
@@ -67,14 +153,64 @@ function notesPlace(route: RouteKind): { slug?: string; folder?: string } {
   return route.page === "notes" && typeof slug === "string" ? { slug } : {};
 }
 
+/** A pane: its tab strip, its navigation and its reading surface; pressing or focusing in it makes it active. */
+function Pane({ host, pane, nav, children, surfaceId }: { host: PaneMenuHost; pane: PaneNumber; nav: ComponentChildren; children: ComponentChildren; surfaceId?: string }) {
+  const activate = () => {
+    const state = host.panes.state.peek();
+    if (state.activePane !== pane) host.panes.set({ ...state, activePane: pane });
+  };
+  const active = host.panes.state.value.activePane === pane;
+  return (
+    <section class={`pane${active ? " pane-active" : ""}`} data-pane={pane} aria-label={`${["First", "Second", "Third"][pane - 1]} pane`} onFocusIn={activate} onPointerDown={activate}>
+      <TabStrip host={host} pane={pane} />
+      <nav class="pane-nav" aria-label="Pane navigation">
+        {nav}
+      </nav>
+      <div id={surfaceId} class={pane === 1 ? "workspace-main pane-surface" : "pane-surface"} data-region="surface" tabIndex={-1}>
+        {children}
+      </div>
+    </section>
+  );
+}
+
 export function Workspace({ shell, inert }: { shell: ShellController; inert: boolean }) {
   const settingsOpen = useMemo(() => signal(false), []);
   const router = useMemo(
     () => new Router(() => ({ today: appState.today.value, phone: phone.value, calendarView: getPref("calendar.view") })),
     [],
   );
+  const panes = useMemo(() => new PaneController((hash) => router.go(hash), lookUpEntry), []);
+  const started = useRef(false);
   const inertNow = useRef(inert);
   inertNow.current = inert;
+
+  const openSettings = () => {
+    void saveAllWork().then((saved) => {
+      if (saved) settingsOpen.value = true;
+      else panes.error.value = "Note could not be saved";
+    });
+  };
+  /** Opens an entry in a pane, with its text focused when asked. */
+  const openIn = (pane: PaneNumber, id: string, focusText: boolean) => {
+    if (focusText) journalPage.focusEntry.value = id;
+    void panes.run((now) => openInPane(now, pane, id)).then((opened) => {
+      if (opened) settingsOpen.value = false;
+    });
+  };
+  const newEntryIn = (pane: PaneNumber) => {
+    if (!appState.ready.peek()) return;
+    void createEntry({ date: appState.today.peek() }, (id) => openIn(pane, id, true)).then((made) => {
+      if (!made) panes.error.value = journalPage.alert.peek();
+    });
+  };
+  const host: PaneMenuHost = {
+    panes,
+    entries: journalEntries,
+    newEntry: newEntryIn,
+    allEntries: () => void saveAllWork().then((saved) => saved && router.go(LIST_ROUTE)),
+    openSettings,
+    lock: () => void shell.lockButton(),
+  };
 
   useEffect(() => {
     const stopRouter = router.start();
@@ -90,9 +226,7 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
       forward: () => {},
     }));
     const stopWatching = [router.canBack, settingsOpen].map((source) => source.subscribe(() => titlebar.update()));
-    const actions = shortcutActions(() => {
-      settingsOpen.value = true;
-    });
+    const actions = shortcutActions(openSettings, panes, newEntryIn);
     const onKey = (event: KeyboardEvent) => {
       if (inertNow.current || event.defaultPrevented || event.isComposing || event.key === "Dead" || event.key === "AltGraph" || keysCovered()) return;
       if (isContextMenuRequest(event)) {
@@ -124,13 +258,61 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
   }, []);
 
   const route = router.loc.value;
+  const ready = appState.ready.value;
+  const place = notesPlace(route.route);
+  /** A location that is replaced at once (the empty one the first render holds, too). */
+  const passing = (shown: typeof route) => shown.hash === "#" || shown.hash === "#/" || shown.hash === "" || shown.path === "/inbox" || shown.route.kind === "redirect";
   useEffect(() => {
     // The router has read the location by now; the first render still held its empty route.
     const shown = router.loc.value;
-    const hash = shown.hash;
-    if (hash === "#" || hash === "#/" || hash === "" || shown.path === "/inbox") router.go(HOME, { replace: true });
-    else if (shown.route.kind === "redirect") router.go(shown.route.to, { replace: true });
+    if (shown.route.kind === "redirect") router.go(shown.route.to, { replace: true });
+    else if (passing(shown)) router.go(HOME, { replace: true });
   }, [route]);
+
+  useEffect(() => {
+    if (!ready || passing(route)) return;
+    if (!started.current) {
+      started.current = true;
+      const firstPinned = panes.start();
+      const home = route.route.kind === "page" && route.route.page === "notes" && !place.slug && !place.folder && route.route.params.library !== "all";
+      if (firstPinned && home) {
+        router.go(firstPinned, { replace: true });
+        return;
+      }
+    }
+    const entry = place.slug ? lookUpEntry(place.slug) : null;
+    const id = place.slug && entry ? journal.entry(place.slug).id : null;
+    panes.set(followLocation(panes.state.peek(), id, entry?.archived ?? false));
+  }, [route, ready]);
+
+  // Tabs of entries deleted here or in another window close.
+  const version = appState.version.value;
+  useEffect(() => {
+    if (!ready || !started.current) return;
+    const now = panes.state.peek();
+    const gone = [...new Set([...now.openTabs, ...now.pinned])].filter((id) => !isEmptyTab(id) && lookUpEntry(id) === null);
+    const next = forgetTabs(now, gone);
+    if (next) panes.set(next);
+  }, [version, ready]);
+
+  const state = panes.state.value;
+  const groups = groupsOf(state);
+  const shownIds = [1, 2, 3].map((pane) => shownEntry(state, pane as PaneNumber)).filter((id): id is string => id !== null);
+  const pane1Blank = state.blankTabs[0];
+  const sideWidth = secondPaneWidth(wantedSize("sheet", appState.width.value), appState.width.value, 0);
+
+  const workspaceBack = () => {
+    void saveAllWork().then((saved) => {
+      if (!saved) {
+        panes.error.value = "Note could not be saved";
+        return;
+      }
+      if (settingsOpen.value) settingsOpen.value = false;
+      else if (pane1Blank) panes.set({ ...panes.state.peek(), blankTabs: [null, state.blankTabs[1], state.blankTabs[2]] });
+      else router.go(LIST_ROUTE);
+    });
+  };
+  const onList = !pane1Blank && route.route.kind === "page" && route.route.page === "notes" && !place.slug && !place.folder;
 
   return (
     <div class="workspace" inert={inert}>
@@ -138,12 +320,7 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
         <span class="word-mark">
           Wenlo <strong>{PRODUCT.label}</strong>
         </span>
-        <VaultTools
-          shell={shell}
-          openSettings={() => {
-            settingsOpen.value = true;
-          }}
-        />
+        <VaultTools shell={shell} openSettings={openSettings} />
         {!shell.isProtected.value && (
           <button
             type="button"
@@ -156,13 +333,70 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
           </button>
         )}
       </header>
-      <main id="main" class="workspace-main">
-        {settingsOpen.value ? (
+      {panes.error.value && (
+        <p class="alert-line workspace-alert" role="alert">
+          {panes.error.value}
+        </p>
+      )}
+      <p class="workspace-announcement" role="status">
+        {panes.announcement.value}
+      </p>
+      {settingsOpen.value ? (
+        <main id="main" class="workspace-main" data-region="settings">
           <SettingsPage shell={shell} onClose={() => (settingsOpen.value = false)} />
-        ) : (
-          <NotesPage {...notesPlace(route.route)} />
-        )}
-      </main>
+        </main>
+      ) : (
+        <div class="workspace-panes">
+          <Pane
+            host={host}
+            pane={1}
+            surfaceId="main"
+            nav={
+              <>
+                <button type="button" class="pane-nav-button" aria-label="Back" title="Back" disabled={onList} onClick={workspaceBack}>
+                  ←
+                </button>
+                <button type="button" class="pane-nav-button" aria-label="Forward" title="Forward" disabled>
+                  →
+                </button>
+                <span class="pane-path">{pane1Blank ? "New tab" : ready ? pathLabel(place) : ""}</span>
+              </>
+            }
+          >
+            {pane1Blank ? (
+              <EmptyTab key={pane1Blank} shownElsewhere={shownIds} open={(id, focusText) => openIn(1, id, focusText)} />
+            ) : (
+              <NotesPage {...place} />
+            )}
+          </Pane>
+          {groups.slice(1).map((group, index) => {
+            const pane = (index + 2) as PaneNumber;
+            const shown = group.active;
+            const entry = shown && !state.blankTabs[pane - 1] ? lookUpEntry(shown) : null;
+            return (
+              <Fragment key={pane}>
+                {pane === 2 && (
+                  <AreaSeparator
+                    area="sheet"
+                    label="Resize second pane"
+                    size={sideWidth}
+                    edge={() => document.querySelector(".workspace-panes")?.getBoundingClientRect().right ?? window.innerWidth}
+                  />
+                )}
+                <div class={`side-pane${pane === 2 && groups.length === 2 ? " side-pane-sized" : ""}`} ref={(element) => element?.style.setProperty("--side-pane-width", `${sideWidth}px`)}>
+                  <Pane host={host} pane={pane} nav={<span class="pane-path">{entry ? entry.title || "Untitled" : "New tab"}</span>}>
+                    {entry && shown ? (
+                      <EntryView key={shown} slug={shown} onBack={() => void panes.run((now) => closeTab(now, shown))} />
+                    ) : (
+                      <EmptyTab key={shown ?? ""} shownElsewhere={shownIds} open={(id, focusText) => openIn(pane, id, focusText)} />
+                    )}
+                  </Pane>
+                </div>
+              </Fragment>
+            );
+          })}
+        </div>
+      )}
     </div>
   );
 }

@@ -309,6 +309,14 @@ export function addPane(state: PaneState, entries: string[], given?: string): Ou
   return applyLayout(state, groups, groups.length, true);
 }
 
+/** A new pane showing the empty tab `emptyId`, where an entry is chosen. */
+export function addEmptyPane(state: PaneState, emptyId: string): Outcome {
+  const groups = groupsOf(state);
+  if (groups.length >= 3) return { refused: REFUSALS.threeEntryPanes };
+  groups.push({ ids: [emptyId], active: emptyId });
+  return applyLayout({ ...state, emptyTabs: [...state.emptyTabs, emptyId] }, groups, groups.length, true);
+}
+
 /** With a second pane, panes 2 and 3 close and their tabs stay in pane 1; otherwise a pane is added. */
 export function toggleSplit(state: PaneState, entries: string[]): Outcome {
   const groups = groupsOf(state);
@@ -445,4 +453,26 @@ export function followLocation(state: PaneState, entry: string | null, archived:
   const emptyTabs = kept.flatMap((group) => group.ids).includes(blank ?? "") ? base.emptyTabs : base.emptyTabs.filter((id) => id !== blank);
   const outcome = applyLayout({ ...base, emptyTabs }, kept, Math.min(state.activePane, kept.length), true);
   return "state" in outcome ? outcome.state : base;
+}
+
+/**
+ * Tabs of entries that no longer exist close, pinned or not; each pane that showed one shows the
+ * tab at its position (pane 1 waits for the location), and side panes left without tabs close.
+ * Null when no tab is gone.
+ */
+export function forgetTabs(state: PaneState, gone: string[]): PaneState | null {
+  if (!gone.some((id) => state.openTabs.includes(id) || state.pinned.includes(id))) return null;
+  const groups = groupsOf(state);
+  groups.forEach((group, index) => {
+    for (const id of gone) {
+      const at = group.ids.indexOf(id);
+      if (at < 0) continue;
+      group.ids.splice(at, 1);
+      if (group.active === id) group.active = index === 0 ? null : neighbourAfterRemoval(group.ids, at);
+    }
+  });
+  const kept = [groups[0], ...groups.slice(1).filter((group) => group.ids.length > 0)];
+  const base = { ...state, pane1: state.pane1 !== null && gone.includes(state.pane1) ? null : state.pane1, pinned: state.pinned.filter((id) => !gone.includes(id)) };
+  const outcome = applyLayout(base, kept, Math.min(state.activePane, kept.length), true);
+  return "state" in outcome ? outcome.state : null;
 }

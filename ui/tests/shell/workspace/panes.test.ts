@@ -1,6 +1,7 @@
 // The tabs and panes over plain state: every operation, where pane 1 goes and every refusal.
 import { describe, expect, it } from "vitest";
 import {
+  addEmptyPane,
   addPane,
   applyLayout,
   closeOtherPanes,
@@ -8,6 +9,7 @@ import {
   closeTab,
   closeTabs,
   followLocation,
+  forgetTabs,
   groupsOf,
   initialPanes,
   moveTab,
@@ -209,8 +211,10 @@ describe("panes", () => {
     expect(refusal(addPane(panes(start), entries, given))).toBe(reason);
   });
 
-  it("asks the palette for an entry when pane 1 shows none", () => {
+  it("asks for an entry to be chosen when pane 1 shows none, in a new pane's empty tab", () => {
     expect(addPane(panes(`${E1}*`), ["x"])).toMatchObject({ palette: true });
+    expect(after(addEmptyPane(panes("a*"), E2))).toMatchObject({ layout: `a* | ${E2}*`, active: 2 });
+    expect(refusal(addEmptyPane(panes("a* | b* | c*"), E2))).toBe("Three entry panes are already open.");
   });
 
   it("toggles split view: a pane is added, then panes 2 and 3 close into pane 1", () => {
@@ -287,5 +291,22 @@ describe("order, pins and stepping", () => {
     { start: "a b", by: -1, next: "b" },
   ] as { start: string; by: -1 | 1; next: string }[])("steps $by from $start to $next", ({ start, by, next }) => {
     expect(stepTab(panes(start), by)).toBe(next);
+  });
+});
+
+describe("tabs of deleted entries", () => {
+  it.each([
+    { name: "a side pane shows its next tab", start: "a* | b* c", pinned: [], gone: ["b"], layout: "a* | c*" },
+    { name: "a side pane left without tabs closes", start: "a* | b* | c*", pinned: [], gone: ["b"], layout: "a* | c*" },
+    { name: "pane 1 keeps the location until it moves on", start: "a* b", pinned: [], gone: ["a"], layout: "b" },
+    { name: "a pinned tab goes too", start: "a* p", pinned: ["p"], gone: ["p"], layout: "a*" },
+  ])("$name", ({ start, pinned, gone, layout }) => {
+    const state = forgetTabs(panes(start, pinned), gone) as PaneState;
+    expect(written(state)).toBe(layout);
+    expect(state.pinned).toEqual([]);
+  });
+
+  it("changes nothing when no tab is gone", () => {
+    expect(forgetTabs(panes("a* | b*"), ["z"])).toBeNull();
   });
 });

@@ -1,0 +1,179 @@
+// The journal workspace in Chromium with the real core: tabs in up to three panes (new tab, pin,
+// reorder, split, the fourth pane refused, closing the last tabs, pinned tabs after a lock and
+// unlock) and the work saved before a tab switch, with a refused save stopping it.
+import assert from "node:assert/strict";
+import { after, before, describe, it } from "node:test";
+import { diskFull, settled, startBrowser, workspaceShown } from "./harness.mjs";
+
+const PASSPHRASE = "tabs stay where they were";
+
+function strip(page, label) {
+  return page.getByRole("tablist", { name: label, exact: true });
+}
+
+/** The tab titles of a strip, in order. */
+function tabTitles(page, label) {
+  return strip(page, label).getByRole("tab").allTextContents();
+}
+
+function selectedTab(page, label) {
+  return strip(page, label).locator("[role=tab][aria-selected=true]");
+}
+
+function pane(page, number) {
+  return page.locator(`[data-pane="${number}"]`);
+}
+
+async function paneMenu(page, name, item) {
+  await page.getByRole("button", { name: `${name} pane actions`, exact: true }).click();
+  return page.getByRole("menu", { name: `${name} pane actions` }).getByRole("menuitem", { name: item, exact: true });
+}
+
+async function tabMenu(page, label, title, item) {
+  await strip(page, label).getByRole("tab", { name: title, exact: true }).click({ button: "right" });
+  return page.getByRole("menu", { name: "Tab actions" }).getByRole("menuitem", { name: item, exact: true });
+}
+
+/** Makes an entry from pane 1's actions menu; answers its title once its tab is selected. */
+async function newEntry(page, count) {
+  await (await paneMenu(page, "First", "New entry")).click();
+  await page.waitForFunction((expected) => document.querySelectorAll('[data-pane="1"] [role=tab]').length === expected, count);
+  await pane(page, 1).getByRole("textbox", { name: "Your journal" }).waitFor();
+  return (await selectedTab(page, "Note tabs").textContent()).replace(/^\W+/, "");
+}
+
+function alertLine(page, text) {
+  return page.locator(".workspace-alert").filter({ hasText: text });
+}
+
+describe("the journal workspace's panes and tabs", () => {
+  let browser;
+  let page;
+  let titles;
+
+  before(async () => {
+    browser = await startBrowser();
+    page = await browser.openApp();
+    await workspaceShown(page);
+    titles = [await newEntry(page, 1), await newEntry(page, 2), await newEntry(page, 3)];
+  });
+  after(async () => {
+    await page?.close();
+    assert.deepEqual(browser.pageErrors, []);
+    await browser?.close();
+  });
+
+  it("opens each new entry as a tab of pane 1, dated and then numbered", async () => {
+    assert.equal(titles[1], `${titles[0]} · 2`);
+    assert.equal(titles[2], `${titles[0]} · 3`);
+    assert.deepEqual(await tabTitles(page, "Note tabs"), titles.map((title) => `▤${title}`));
+  });
+
+  it("makes a new tab, pins a tab and reorders the strip from the keyboard", async () => {
+    await page.getByRole("button", { name: "New tab", exact: true }).first().click();
+    await pane(page, 1).getByRole("heading", { name: "New tab", level: 1 }).waitFor();
+    assert.equal(await selectedTab(page, "Note tabs").textContent(), "+New tab");
+    assert.equal(await pane(page, 1).locator(".pane-path").textContent(), "New tab");
+
+    await page.getByRole("button", { name: `Pin tab ${titles[1]}`, exact: true }).click();
+    await page.getByRole("button", { name: `Unpin tab ${titles[1]}`, exact: true }).waitFor();
+    assert.equal(await page.getByRole("button", { name: `Close tab ${titles[1]}`, exact: true }).count(), 0, "a pinned tab has no close button");
+
+    const third = strip(page, "Note tabs").getByRole("tab", { name: titles[2], exact: true });
+    await third.click();
+    await page.waitForFunction((title) => document.querySelector('[data-pane="1"] .pane-path')?.textContent === title, titles[2]);
+    await third.focus();
+    await page.keyboard.press("Alt+Shift+ArrowLeft");
+    await page.getByRole("status").filter({ hasText: `Moved ${titles[2]} to position 2 of 4` }).waitFor();
+    assert.deepEqual(await tabTitles(page, "Note tabs"), [`▤${titles[0]}`, `▤${titles[2]}`, `•${titles[1]}`, "+New tab"]);
+  });
+
+  it("splits tabs into panes, refuses a fourth and closes panes with their last tabs", async () => {
+    await (await tabMenu(page, "Note tabs", titles[0], "Move to new pane")).click();
+    await strip(page, "Second pane tabs").getByRole("tab", { name: titles[0], exact: true }).waitFor();
+    await pane(page, 2).getByRole("textbox", { name: "Your journal" }).waitFor();
+
+    await (await tabMenu(page, "Note tabs", "New tab", "Move to new pane")).click();
+    await strip(page, "Third pane tabs").getByRole("tab", { name: "New tab", exact: true }).waitFor();
+    assert.deepEqual(await tabTitles(page, "Note tabs"), [`▤${titles[2]}`, `•${titles[1]}`]);
+
+    const fourth = await tabMenu(page, "Note tabs", titles[1], "Move to new pane");
+    assert.equal(await fourth.getAttribute("aria-disabled"), "true");
+    assert.equal(await fourth.getAttribute("title"), "Up to three panes are open.");
+    await page.keyboard.press("Escape");
+    const openPane = await paneMenu(page, "First", "Open new pane");
+    assert.equal(await openPane.getAttribute("title"), "Up to three panes are open.");
+    await page.keyboard.press("Escape");
+
+    // Pane 3's empty tab offers only the entry no pane shows.
+    assert.deepEqual(await pane(page, 3).locator(".empty-tab-list li").allTextContents(), [titles[1]]);
+
+    await page.getByRole("button", { name: "Close tab New tab", exact: true }).click();
+    await strip(page, "Third pane tabs").waitFor({ state: "detached" });
+    await page.getByRole("button", { name: `Close tab ${titles[0]}`, exact: true }).click();
+    await strip(page, "Second pane tabs").waitFor({ state: "detached" });
+    assert.deepEqual(await tabTitles(page, "Note tabs"), [`▤${titles[2]}`, `•${titles[1]}`]);
+  });
+
+  it("refuses to close a pinned tab and closes pane 1's last tab into the entries list", async () => {
+    await (await paneMenu(page, "First", "Close all unpinned tabs")).click();
+    assert.deepEqual(await tabTitles(page, "Note tabs"), [`•${titles[1]}`]);
+    await page.waitForFunction((title) => document.querySelector('[data-pane="1"] .pane-path')?.textContent === title, titles[1]);
+    const unpinned = await paneMenu(page, "First", "Close all unpinned tabs");
+    assert.equal(await unpinned.getAttribute("title"), "No unpinned tabs.");
+    await page.keyboard.press("Escape");
+    await page.keyboard.press("Control+w");
+    await alertLine(page, "Unpin this tab before closing it.").waitFor();
+    assert.deepEqual(await tabTitles(page, "Note tabs"), [`•${titles[1]}`]);
+  });
+
+  it("stores the text of pane 2 before a tab switch, and a refused save stops the switch", async () => {
+    await page.getByRole("button", { name: "New tab", exact: true }).first().click();
+    await pane(page, 1).getByRole("searchbox", { name: "Find an entry in this tab" }).fill(titles[2]);
+    await pane(page, 1).getByRole("button", { name: titles[2], exact: true }).click();
+    await page.waitForFunction((title) => document.querySelector('[data-pane="1"] .pane-path')?.textContent === title, titles[2]);
+    await (await tabMenu(page, "Note tabs", titles[1], "Open in side pane")).click();
+    const sideText = pane(page, 2).getByRole("textbox", { name: "Your journal" });
+    await sideText.click();
+    await page.keyboard.type("Written beside the other entry");
+    await strip(page, "Note tabs").getByRole("tab", { name: titles[2], exact: true }).focus();
+    await page.keyboard.press("Control+t");
+    await pane(page, 1).getByRole("heading", { name: "New tab", level: 1 }).waitFor();
+
+    await sideText.click();
+    await diskFull(page);
+    await page.keyboard.type(" and more that cannot be stored");
+    await strip(page, "Note tabs").getByRole("tab", { name: titles[2], exact: true }).click();
+    await alertLine(page, "Note could not be saved").waitFor();
+    assert.equal(await selectedTab(page, "Note tabs").textContent(), "+New tab", "the switch did not happen");
+    await diskFull(page, false);
+
+    const slug = (await strip(page, "Second pane tabs").getByRole("tab").getAttribute("href")).replace("#/notes/", "");
+    await page.reload();
+    await workspaceShown(page);
+    await page.evaluate((target) => (location.hash = target), `#/notes/${slug}`);
+    await page.getByText("Written beside the other entry").waitFor();
+  });
+
+  it("reopens the pinned tabs after a lock and an unlock", async () => {
+    await page.getByRole("button", { name: "Settings" }).click();
+    await page.getByRole("switch", { name: "Password protection" }).click();
+    const prompt = page.locator("[data-password-prompt]");
+    await prompt.getByLabel("New passphrase").fill(PASSPHRASE);
+    await prompt.getByLabel("Repeat passphrase").fill(PASSPHRASE);
+    await Promise.all([page.waitForEvent("load"), prompt.getByRole("button", { name: "Continue" }).click()]);
+    await settled(page);
+    await page.getByLabel("Passphrase", { exact: true }).fill(PASSPHRASE);
+    await page.getByRole("button", { name: "Unlock your space" }).click();
+    await workspaceShown(page);
+    await page.evaluate(() => (location.hash = "#/notes"));
+    await Promise.all([page.waitForEvent("load"), page.keyboard.press("Control+Shift+L")]);
+    await settled(page);
+    await page.getByLabel("Passphrase", { exact: true }).fill(PASSPHRASE);
+    await page.getByRole("button", { name: "Unlock your space" }).click();
+    await workspaceShown(page);
+    await page.getByRole("button", { name: `Unpin tab ${titles[1]}`, exact: true }).waitFor();
+    assert.deepEqual(await tabTitles(page, "Note tabs"), [`•${titles[1]}`]);
+    await page.waitForFunction((title) => document.querySelector('[data-pane="1"] .pane-path')?.textContent === title, titles[1]);
+  });
+});

@@ -1,0 +1,85 @@
+// The workspace's tabs and panes in one window: the state of `panes.ts` in a signal, each
+// operation run after saving all work, pane 1 sent where the operation says, pinned tabs kept in
+// the `notes.pinned` preference, refusals in the workspace's alert line.
+import { signal } from "@preact/signals";
+import { saveAllWork } from "../../notes/saveAll";
+import { getPref, setPref } from "../preferences";
+import { addEmptyPane, EMPTY_TAB_PREFIX, initialPanes, isEmptyTab, type Outcome, type PaneState } from "./panes";
+
+export const LIST_ROUTE = "#/notes?library=all";
+export const NOT_SAVED = "Note could not be saved";
+
+/** What the workspace knows of an entry: its title and route, or null when it is gone. */
+export interface EntryLookup {
+  (id: string): { title: string; route: string; archived: boolean } | null;
+}
+
+export function newEmptyTabId(): string {
+  return `${EMPTY_TAB_PREFIX}${crypto.randomUUID()}`;
+}
+
+/** The pinned ids stored in `notes.pinned`; anything malformed reads as none. */
+export function storedPinned(): string[] {
+  const value = getPref<unknown>("notes.pinned");
+  return Array.isArray(value) ? value.filter((id): id is string => typeof id === "string") : [];
+}
+
+export class PaneController {
+  readonly state = signal<PaneState>(initialPanes());
+  readonly error = signal("");
+  readonly announcement = signal("");
+
+  constructor(
+    private readonly go: (hash: string) => void,
+    readonly entry: EntryLookup,
+  ) {}
+
+  /** Opens the pinned tabs that still exist; answers the route of the first, if any. */
+  start(): string | null {
+    const pinned = storedPinned().filter((id) => !isEmptyTab(id) && this.entry(id) !== null);
+    this.state.value = initialPanes(pinned, pinned);
+    return pinned.length ? (this.entry(pinned[0])?.route ?? null) : null;
+  }
+
+  /** A tab's label: "New tab" for an empty tab, the entry's title, or "Untitled". */
+  label(id: string): string {
+    if (isEmptyTab(id)) return "New tab";
+    return this.entry(id)?.title || "Untitled";
+  }
+
+  /** Saves all work, then runs the operation on the state it finds. False when it did not happen. */
+  async run(operation: (state: PaneState) => Outcome): Promise<boolean> {
+    this.error.value = "";
+    if (!(await saveAllWork())) {
+      this.error.value = NOT_SAVED;
+      return false;
+    }
+    return this.apply(operation(this.state.peek()));
+  }
+
+  /**
+   * Takes an outcome: the refusal into the alert line, or the new state, route and announcement.
+   * An entry to be chosen for a new pane is chosen in an empty tab of that pane.
+   */
+  apply(outcome: Outcome): boolean {
+    if ("refused" in outcome) {
+      this.error.value = outcome.refused;
+      return false;
+    }
+    if (outcome.palette) return this.apply(addEmptyPane(outcome.state, newEmptyTabId()));
+    this.set(outcome.state);
+    if (outcome.announce) this.announcement.value = outcome.announce;
+    if (outcome.go) {
+      const route = "entry" in outcome.go ? this.entry(outcome.go.entry)?.route : LIST_ROUTE;
+      this.go(route ?? LIST_ROUTE);
+    }
+    return true;
+  }
+
+  /** Replaces the state, storing the pinned list when it changed. */
+  set(next: PaneState): void {
+    const previous = this.state.peek();
+    this.state.value = next;
+    if (next.pinned.join("\n") !== previous.pinned.join("\n")) setPref("notes.pinned", next.pinned);
+  }
+}
