@@ -1,6 +1,7 @@
 // The journal workspace in Chromium with the real core: tabs in up to three panes (new tab, pin,
 // reorder, split, the fourth pane refused, closing the last tabs, pinned tabs after a lock and
-// unlock) and the work saved before a tab switch, with a refused save stopping it.
+// unlock), the work saved before a tab switch, with a refused save stopping it, and tabs dragged
+// to reorder, split and join.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import { diskFull, settled, startBrowser, workspaceShown } from "./harness.mjs";
@@ -40,6 +41,26 @@ async function newEntry(page, count) {
   await page.waitForFunction((expected) => document.querySelectorAll('[data-pane="1"] [role=tab]').length === expected, count);
   await pane(page, 1).getByRole("textbox", { name: "Your journal" }).waitFor();
   return (await selectedTab(page, "Note tabs").textContent()).replace(/^\W+/, "");
+}
+
+/** Drags a tab to a point and releases it there; answers the caption shown before the release. */
+async function dragTab(page, tab, x, y) {
+  const box = await tab.boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(box.x + box.width / 2 + 10, box.y + box.height / 2, { steps: 2 });
+  await page.mouse.move(x, y, { steps: 6 });
+  const caption = await page.locator(".tab-drag").textContent();
+  await page.mouse.up();
+  await page.locator(".tab-drag").waitFor({ state: "detached" });
+  return caption;
+}
+
+/** Opens an entry in pane 1 from a new tab's list. */
+async function openFromNewTab(page, title) {
+  await page.getByRole("button", { name: "New tab", exact: true }).first().click();
+  await pane(page, 1).getByRole("button", { name: title, exact: true }).click();
+  await page.waitForFunction((shown) => document.querySelector('[data-pane="1"] .pane-path')?.textContent === shown, title);
 }
 
 function alertLine(page, text) {
@@ -153,6 +174,30 @@ describe("the journal workspace's panes and tabs", () => {
     await workspaceShown(page);
     await page.evaluate((target) => (location.hash = target), `#/notes/${slug}`);
     await page.getByText("Written beside the other entry").waitFor();
+  });
+
+  it("drags tabs to reorder a strip, split a pane and join another", async () => {
+    await openFromNewTab(page, titles[0]);
+    await openFromNewTab(page, titles[2]);
+    const order = await tabTitles(page, "Note tabs");
+    assert.equal(order.length, 3, "the pinned tab and the two opened ones");
+    const tab = (label, shown) => strip(page, label).getByRole("tab", { name: shown.replace(/^\W/, ""), exact: true });
+
+    const first = await tab("Note tabs", order[0]).boundingBox();
+    assert.match(await dragTab(page, tab("Note tabs", order[2]), first.x + 5, first.y + first.height / 2), /Release to reorder tabs$/);
+    assert.deepEqual(await tabTitles(page, "Note tabs"), [order[2], order[0], order[1]]);
+
+    const surface = await pane(page, 1).boundingBox();
+    assert.match(await dragTab(page, tab("Note tabs", order[1]), surface.x + surface.width - 10, surface.y + surface.height / 2), /Release for a new pane on the right$/);
+    await tab("Second pane tabs", order[1]).waitFor();
+    assert.deepEqual(await tabTitles(page, "Note tabs"), [order[2], order[0]]);
+
+    const side = await pane(page, 2).boundingBox();
+    assert.match(await dragTab(page, tab("Note tabs", order[2]), side.x + side.width / 2, side.y + side.height / 2), /Release to move tab to this pane$/);
+    await tab("Second pane tabs", order[2]).waitFor();
+    assert.deepEqual(await tabTitles(page, "Second pane tabs"), [order[1], order[2]]);
+    assert.deepEqual(await tabTitles(page, "Note tabs"), [order[0]]);
+    await page.getByRole("status").filter({ hasText: "Tab moved." }).waitFor();
   });
 
   it("reopens the pinned tabs after a lock and an unlock", async () => {

@@ -190,10 +190,10 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
       else panes.error.value = "Note could not be saved";
     });
   };
-  /** Opens an entry in a pane, with its text focused when asked. */
+  /** Opens an entry chosen in a pane (in its empty tab, or made new), with its text focused when asked. */
   const openIn = (pane: PaneNumber, id: string, focusText: boolean) => {
     if (focusText) journalPage.focusEntry.value = id;
-    void panes.run((now) => openInPane(now, pane, id)).then((opened) => {
+    void panes.run((now) => openInPane(now, pane, id, true)).then((opened) => {
       if (opened) settingsOpen.value = false;
     });
   };

@@ -5,6 +5,7 @@ import { openMenu } from "../../overlays/menuHost";
 import { PANE_NAMES, paneMenuItems, tabMenuItems, type PaneMenuHost } from "./paneMenus";
 import { closePane, closeTab, isEmptyTab, newTab, openInPane, paneTabs, reorder, shiftedOrder, shownTab, togglePin, type PaneNumber } from "./panes";
 import { newEmptyTabId } from "./paneController";
+import { pressTab } from "./tabDrag";
 import { tabLook, tabWidth } from "./tabWidth";
 
 const STRIP_LABELS = ["Note tabs", "Second pane tabs", "Third pane tabs"] as const;
@@ -91,6 +92,8 @@ export function TabStrip({ host, pane }: { host: PaneMenuHost; pane: PaneNumber 
                 tabIndex={selected ? 0 : -1}
                 href={empty ? undefined : (panes.entry(id)?.route ?? undefined)}
                 title={title}
+                draggable={false}
+                onPointerDown={(event) => pressTab(event, panes, id, pane)}
                 onClick={(event) => {
                   event.preventDefault();
                   select(id);

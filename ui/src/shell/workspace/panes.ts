@@ -157,10 +157,10 @@ export function applyLayout(state: PaneState, input: Group[], selected: number, 
 
 /**
  * Shows a tab or an entry in pane p. An empty tab is shown in its place; pane 1 goes to an entry's
- * route; a side pane shows the entry unless another pane shows it. An entry that is not yet a tab
- * takes the place of the empty tab the pane shows.
+ * route; a side pane shows the entry unless another pane shows it. An entry chosen in the empty
+ * tab the pane shows (or one that is not yet a tab) takes that empty tab's place.
  */
-export function openInPane(state: PaneState, pane: PaneNumber, id: string): Outcome {
+export function openInPane(state: PaneState, pane: PaneNumber, id: string, fromEmptyTab = false): Outcome {
   const groups = groupsOf(state);
   const group = groups[pane - 1];
   if (!group) return { refused: REFUSALS.gone };
@@ -169,35 +169,25 @@ export function openInPane(state: PaneState, pane: PaneNumber, id: string): Outc
     group.active = id;
     return applyLayout(state, groups, pane, true);
   }
+  const wasTab = state.openTabs.includes(id);
+  const blank = group.active !== null && isEmptyTab(group.active) && (fromEmptyTab || !wasTab) ? group.active : null;
+  const emptyTabs = blank === null ? state.emptyTabs : without(state.emptyTabs, blank);
   if (pane === 1) {
-    const blank = state.blankTabs[0];
-    let openTabs = state.openTabs;
-    if (blank !== null && !state.openTabs.includes(id)) {
-      openTabs = state.openTabs.map((each) => (each === blank ? id : each));
-    }
-    const next: PaneState = {
-      ...state,
-      openTabs,
-      emptyTabs: openTabs === state.openTabs ? state.emptyTabs : without(state.emptyTabs, blank as string),
-      blankTabs: [null, state.blankTabs[1], state.blankTabs[2]],
-      activePane: 1,
-    };
+    const openTabs = blank === null ? state.openTabs : wasTab ? without(state.openTabs, blank) : state.openTabs.map((each) => (each === blank ? id : each));
+    const next: PaneState = { ...state, openTabs, emptyTabs, blankTabs: [null, state.blankTabs[1], state.blankTabs[2]], activePane: 1 };
     return { state: next, go: id === state.pane1 ? undefined : { entry: id }, focus: 1 };
   }
   if (shownElsewhere(state, id, pane)) return { refused: REFUSALS.visibleElsewhere };
-  const wasTab = state.openTabs.includes(id);
   for (const each of groups) {
-    const index = each.ids.indexOf(id);
-    if (index < 0 || each === group) continue;
-    each.ids.splice(index, 1);
+    if (each !== group) each.ids = without(each.ids, id);
   }
-  if (!group.ids.includes(id)) {
-    const blankAt = group.active !== null && isEmptyTab(group.active) && !wasTab ? group.ids.indexOf(group.active) : -1;
-    if (blankAt >= 0) group.ids[blankAt] = id;
-    else group.ids.push(id);
+  if (blank !== null) {
+    group.ids = group.ids.includes(id) ? without(group.ids, blank) : group.ids.map((each) => (each === blank ? id : each));
+  } else if (!group.ids.includes(id)) {
+    group.ids.push(id);
   }
   group.active = id;
-  return applyLayout(state, groups, pane, true);
+  return applyLayout({ ...state, emptyTabs }, groups, pane, true);
 }
 
 /** A new empty tab `emptyId` in pane p, shown there. */

@@ -90,8 +90,11 @@ describe("opening a tab or an entry in a pane", () => {
     { name: "a side pane takes an entry from pane 1's tabs", start: "a* b | c*", pane: 2, id: "b", layout: "a* | c b*", go: undefined },
     { name: "a side pane takes an entry from the other side pane", start: "a* | c* | d* e", pane: 2, id: "e", layout: "a* | c e* | d*", go: undefined },
     { name: "a new entry takes the place of a side pane's empty tab", start: `a* | c ${E1}*`, pane: 2, id: "z", layout: "a* | c z*", go: undefined },
-  ])("$name", ({ start, pane, id, layout, go }) => {
-    const outcome = after(openInPane(panes(start), pane as 1 | 2 | 3, id));
+    { name: "selecting a tab keeps the empty tab pane 1 showed", start: `a b ${E1}*`, pane: 1, id: "a", layout: `a b ${E1}`, go: { entry: "a" } },
+    { name: "an open entry chosen in pane 1's empty tab closes it", start: `a b ${E1}*`, pane: 1, id: "a", fromEmptyTab: true, layout: "a b", go: { entry: "a" } },
+    { name: "an open entry chosen in a side pane's empty tab takes its place", start: `a* b | c ${E1}*`, pane: 2, id: "b", fromEmptyTab: true, layout: "a* | c b*", go: undefined },
+  ])("$name", ({ start, pane, id, fromEmptyTab, layout, go }) => {
+    const outcome = after(openInPane(panes(start), pane as 1 | 2 | 3, id, fromEmptyTab));
     expect(outcome.layout).toBe(layout);
     expect(outcome.go).toEqual(go);
     expect(outcome.active).toBe(pane);
