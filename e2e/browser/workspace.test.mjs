@@ -1,7 +1,7 @@
 // The journal workspace in Chromium with the real core: tabs in up to three panes (new tab, pin,
 // reorder, split, the fourth pane refused, closing the last tabs, pinned tabs after a lock and
-// unlock), the work saved before a tab switch, with a refused save stopping it, and tabs dragged
-// to reorder, split and join.
+// unlock), the work saved before a tab switch, with a refused save stopping it, tabs dragged
+// to reorder, split and join, F6 regions and the second pane's separator.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import { diskFull, settled, startBrowser, workspaceShown } from "./harness.mjs";
@@ -198,6 +198,47 @@ describe("the journal workspace's panes and tabs", () => {
     assert.deepEqual(await tabTitles(page, "Second pane tabs"), [order[1], order[2]]);
     assert.deepEqual(await tabTitles(page, "Note tabs"), [order[0]]);
     await page.getByRole("status").filter({ hasText: "Tab moved." }).waitFor();
+  });
+
+  it("moves the focus through the regions with F6 and Ctrl+number", async () => {
+    const focusedPlace = () =>
+      page.evaluate(() => {
+        const focused = document.activeElement;
+        return `${focused?.closest("[data-pane]")?.getAttribute("data-pane")} ${focused?.closest("[data-region]")?.getAttribute("data-region")}`;
+      });
+    await strip(page, "Note tabs").locator("[role=tab][aria-selected=true]").focus();
+    assert.equal(await focusedPlace(), "1 tabs");
+    const visited = [];
+    for (let step = 0; step < 4; step += 1) {
+      await page.keyboard.press("F6");
+      visited.push(await focusedPlace());
+    }
+    assert.deepEqual(visited, ["1 surface", "2 tabs", "2 surface", "1 tabs"]);
+    await page.keyboard.press("Shift+F6");
+    assert.equal(await focusedPlace(), "2 surface");
+    await page.keyboard.press("Control+1");
+    assert.equal(await focusedPlace(), "1 surface");
+    await page.keyboard.press("Control+2");
+    assert.equal(await focusedPlace(), "2 surface");
+  });
+
+  it("resizes the second pane from its separator and keeps the size", async () => {
+    const separator = page.getByRole("separator", { name: "Resize second pane" });
+    assert.equal(await separator.getAttribute("aria-valuenow"), "480");
+    const before = (await pane(page, 2).boundingBox()).width;
+    await separator.focus();
+    await page.keyboard.press("Shift+ArrowLeft");
+    assert.equal(await separator.getAttribute("aria-valuenow"), "544");
+    await page.keyboard.press("End");
+    assert.equal(await separator.getAttribute("aria-valuenow"), "720");
+    assert.equal((await pane(page, 2).boundingBox()).width - before, 240);
+    // Stored after a moment of quiet; the next window shows the same size.
+    await page.waitForFunction(() => !document.querySelector(".workspace-alert"));
+    await page.waitForTimeout(1000);
+    await page.reload();
+    await workspaceShown(page);
+    await (await paneMenu(page, "First", "Open new pane")).click();
+    assert.equal(await page.getByRole("separator", { name: "Resize second pane" }).getAttribute("aria-valuenow"), "720");
   });
 
   it("reopens the pinned tabs after a lock and an unlock", async () => {
