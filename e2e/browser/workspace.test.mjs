@@ -1,7 +1,7 @@
 // The journal workspace in Chromium with the real core: tabs in up to three panes (new tab, pin,
 // reorder, split, the fourth pane refused, closing the last tabs, pinned tabs after a lock and
 // unlock), the work saved before a tab switch, with a refused save stopping it, tabs dragged
-// to reorder, split and join, F6 regions and the second pane's separator.
+// to reorder, split and join, the second pane's history, F6 regions and its separator.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import { diskFull, settled, startBrowser, workspaceShown } from "./harness.mjs";
@@ -198,6 +198,18 @@ describe("the journal workspace's panes and tabs", () => {
     assert.deepEqual(await tabTitles(page, "Second pane tabs"), [order[1], order[2]]);
     assert.deepEqual(await tabTitles(page, "Note tabs"), [order[0]]);
     await page.getByRole("status").filter({ hasText: "Tab moved." }).waitFor();
+  });
+
+  it("walks the second pane's history with its Back and Forward", async () => {
+    const [earlier, shown] = (await tabTitles(page, "Second pane tabs")).map((title) => title.replace(/^\W/, ""));
+    const path = () => pane(page, 2).locator(".pane-path").textContent();
+    assert.equal(await path(), shown);
+    assert.equal(await page.getByRole("button", { name: "Forward in second pane" }).isDisabled(), true);
+    await page.getByRole("button", { name: "Back in second pane" }).click();
+    await page.waitForFunction((title) => document.querySelector('[data-pane="2"] .pane-path')?.textContent === title, earlier);
+    assert.equal(await page.getByRole("button", { name: "Back in second pane" }).isDisabled(), true);
+    await page.getByRole("button", { name: "Forward in second pane" }).click();
+    await page.waitForFunction((title) => document.querySelector('[data-pane="2"] .pane-path')?.textContent === title, shown);
   });
 
   it("moves the focus through the regions with F6 and Ctrl+number", async () => {

@@ -173,6 +173,22 @@ function Pane({ host, pane, nav, children, surfaceId }: { host: PaneMenuHost; pa
   );
 }
 
+/** Back and Forward through a side pane's history, and the path of what it shows. */
+function SidePaneNav({ panes, pane, path }: { panes: PaneController; pane: 2 | 3; path: string }) {
+  const name = pane === 2 ? "second pane" : "third pane";
+  return (
+    <>
+      <button type="button" class="pane-nav-button" aria-label={`Back in ${name}`} title={`Back in ${name}`} disabled={!panes.historyStep(pane, -1)} onClick={() => void panes.walk(pane, -1)}>
+        ←
+      </button>
+      <button type="button" class="pane-nav-button" aria-label={`Forward in ${name}`} title={`Forward in ${name}`} disabled={!panes.historyStep(pane, 1)} onClick={() => void panes.walk(pane, 1)}>
+        →
+      </button>
+      <span class="pane-path">{path}</span>
+    </>
+  );
+}
+
 export function Workspace({ shell, inert }: { shell: ShellController; inert: boolean }) {
   const settingsOpen = useMemo(() => signal(false), []);
   const router = useMemo(
@@ -384,7 +400,7 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
                   />
                 )}
                 <div class={`side-pane${pane === 2 && groups.length === 2 ? " side-pane-sized" : ""}`} ref={(element) => element?.style.setProperty("--side-pane-width", `${sideWidth}px`)}>
-                  <Pane host={host} pane={pane} nav={<span class="pane-path">{entry ? entry.title || "Untitled" : "New tab"}</span>}>
+                  <Pane host={host} pane={pane} nav={<SidePaneNav panes={panes} pane={pane as 2 | 3} path={entry ? entry.title || "Untitled" : "New tab"} />}>
                     {entry && shown ? (
                       <EntryView key={shown} slug={shown} onBack={() => void panes.run((now) => closeTab(now, shown))} />
                     ) : (

@@ -4,7 +4,8 @@
 import { signal } from "@preact/signals";
 import { saveAllWork } from "../../notes/saveAll";
 import { getPref, setPref } from "../preferences";
-import { addEmptyPane, EMPTY_TAB_PREFIX, initialPanes, isEmptyTab, type Outcome, type PaneState } from "./panes";
+import { EMPTY_HISTORY, stepHistory, visit, type PaneHistory } from "./paneHistory";
+import { addEmptyPane, EMPTY_TAB_PREFIX, initialPanes, isEmptyTab, openInPane, shownEntry, type Outcome, type PaneNumber, type PaneState } from "./panes";
 
 export const LIST_ROUTE = "#/notes?library=all";
 export const NOT_SAVED = "Note could not be saved";
@@ -28,6 +29,8 @@ export class PaneController {
   readonly state = signal<PaneState>(initialPanes());
   readonly error = signal("");
   readonly announcement = signal("");
+  /** The histories of panes 2 and 3. */
+  readonly histories = signal<readonly [PaneHistory, PaneHistory]>([EMPTY_HISTORY, EMPTY_HISTORY]);
 
   constructor(
     private readonly go: (hash: string) => void,
@@ -76,10 +79,34 @@ export class PaneController {
     return true;
   }
 
-  /** Replaces the state, storing the pinned list when it changed. */
+  /** Replaces the state, storing the pinned list when it changed; side panes remember what they show. */
   set(next: PaneState): void {
     const previous = this.state.peek();
     this.state.value = next;
     if (next.pinned.join("\n") !== previous.pinned.join("\n")) setPref("notes.pinned", next.pinned);
+    const remembered = ([2, 3] as const).map((pane) => {
+      const history = this.histories.peek()[pane - 2];
+      const shown = shownEntry(next, pane);
+      if ((pane === 2 ? next.pane2 : next.pane3) === null) return EMPTY_HISTORY;
+      return shown === null ? history : visit(history, shown);
+    });
+    this.histories.value = [remembered[0], remembered[1]];
+  }
+
+  /** The entry Back (-1) or Forward (1) of a side pane would show: not shown elsewhere, not archived, not deleted. */
+  historyStep(pane: 2 | 3, by: -1 | 1): { history: PaneHistory; id: string } | null {
+    const state = this.state.value;
+    const skip = (id: string) =>
+      ([1, 2, 3] as PaneNumber[]).some((other) => other !== pane && shownEntry(state, other) === id) || (this.entry(id)?.archived ?? true);
+    return stepHistory(this.histories.value[pane - 2], by, skip);
+  }
+
+  /** Walks a side pane's history; the place is kept only when the entry opened. */
+  async walk(pane: 2 | 3, by: -1 | 1): Promise<void> {
+    const step = this.historyStep(pane, by);
+    if (!step) return;
+    const before = this.histories.peek();
+    this.histories.value = pane === 2 ? [step.history, before[1]] : [before[0], step.history];
+    if (!(await this.run((now) => openInPane(now, pane, step.id)))) this.histories.value = before;
   }
 }
