@@ -13,6 +13,7 @@ void registerJournalMethods(MethodTable& table);
 void registerNotesMethods(MethodTable& table);
 void registerTodoMethods(MethodTable& table);
 void registerReminderMethods(MethodTable& table);
+void registerSearchMethods(MethodTable& table);
 
 namespace {
 
@@ -24,6 +25,7 @@ void registerAll(MethodTable& table) {
     registerNotesMethods(table);
     registerTodoMethods(table);
     registerReminderMethods(table);
+    registerSearchMethods(table);
 }
 
 }  // namespace

@@ -30,6 +30,18 @@ std::string collapseSpace(std::string_view input) {
     return out;
 }
 
+std::string toastText(std::string_view input) {
+    std::string collapsed = collapseSpace(input);
+    if (text::codePointCount(collapsed) <= 32) {
+        return collapsed;
+    }
+    std::string kept = text::firstCodePoints(collapsed, 31);
+    while (!kept.empty() && kept.back() == ' ') {
+        kept.pop_back();
+    }
+    return kept + "\u2026";
+}
+
 bool isBlank(std::string_view input) {
     for (std::size_t pos = 0; pos < input.size();) {
         if (!isSpaceCodePoint(text::nextCodePoint(input, pos))) {

@@ -13,6 +13,10 @@ std::string normalizeName(std::string_view text);
 // Collapses runs of white space to one blank and trims (titles as the user typed them).
 std::string collapseSpace(std::string_view text);
 
+// A name as a toast shows it: white space collapsed and trimmed; past 32 characters (code points),
+// the first 31 without trailing blanks and "…".
+std::string toastText(std::string_view text);
+
 // Whether a code point is white space (ASCII answered here, the rest by the text services).
 bool isSpaceCodePoint(char32_t codePoint);
 

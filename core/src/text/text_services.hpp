@@ -29,6 +29,10 @@ public:
     virtual std::string lowerCase(std::string_view text) const = 0;
     // Slovenian collation: negative, zero or positive.
     virtual int collate(std::string_view a, std::string_view b) const = 0;
+    // The texts' places in Slovenian collation order, in one pass over all of them: ranks[i] is
+    // below ranks[j] when texts[i] sorts before texts[j], and texts that collate equal share one.
+    virtual std::vector<std::uint32_t> collationRanks(
+        const std::vector<std::string_view>& texts) const = 0;
     // Whether a code point is a Unicode letter (\p{L}).
     virtual bool isLetter(char32_t codePoint) const = 0;
     // Whether a code point is white space as regular expressions' \s reads it.

@@ -7,7 +7,9 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <fstream>
+#include <numeric>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -90,6 +92,33 @@ public:
         auto result = collator_->compareUTF8(icu::StringPiece(a.data(), int32_t(a.size())),
                                              icu::StringPiece(b.data(), int32_t(b.size())), status);
         return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
+    }
+
+    std::vector<std::uint32_t> collationRanks(
+        const std::vector<std::string_view>& texts) const override {
+        std::vector<std::string> keys(texts.size());
+        {
+            std::lock_guard lock(collatorMutex_);
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                icu::UnicodeString text = fromUtf8(texts[i]);
+                int32_t size = collator_->getSortKey(text, nullptr, 0);
+                keys[i].resize(std::size_t(size));
+                collator_->getSortKey(text, reinterpret_cast<uint8_t*>(keys[i].data()), size);
+            }
+        }
+        std::vector<std::uint32_t> order(texts.size());
+        std::iota(order.begin(), order.end(), 0u);
+        std::sort(order.begin(), order.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+        std::vector<std::uint32_t> ranks(texts.size());
+        std::uint32_t rank = 0;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            if (i > 0 && keys[order[i]] != keys[order[i - 1]]) {
+                ++rank;
+            }
+            ranks[order[i]] = rank;
+        }
+        return ranks;
     }
 
     bool isLetter(char32_t codePoint) const override { return u_isalpha(UChar32(codePoint)); }

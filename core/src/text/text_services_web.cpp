@@ -41,6 +41,27 @@ EM_JS(int, wenlo_js_collate,
     return result < 0 ? -1 : result > 0 ? 1 : 0;
 });
 
+// The texts lie one after another at `data`, their byte lengths at `sizes`; each one's rank in
+// collation order is written to `ranks`, equal texts sharing a rank.
+EM_JS(void, wenlo_js_collation_ranks,
+      (const char* data, const std::uint32_t* sizes, std::size_t count, std::uint32_t* ranks), {
+    if (!Module.wenloCollator) Module.wenloCollator = new Intl.Collator("sl");
+    const collator = Module.wenloCollator;
+    const texts = new Array(count);
+    let at = data;
+    for (let i = 0; i < count; i += 1) {
+        const size = HEAPU32[(sizes >>> 2) + i];
+        texts[i] = Module.wenloDecode(at, size);
+        at += size;
+    }
+    const order = Array.from(texts.keys()).sort((a, b) => collator.compare(texts[a], texts[b]));
+    let rank = 0;
+    for (let i = 0; i < count; i += 1) {
+        if (i > 0 && collator.compare(texts[order[i - 1]], texts[order[i]]) !== 0) rank += 1;
+        HEAPU32[(ranks >>> 2) + order[i]] = rank;
+    }
+});
+
 EM_JS(int, wenlo_js_is_letter, (int codePoint), {
     // The glue's build drops backslashes from these bodies: spell it out.
     const backslash = String.fromCharCode(92);
@@ -122,6 +143,20 @@ public:
 
     int collate(std::string_view a, std::string_view b) const override {
         return wenlo_js_collate(a.data(), a.size(), b.data(), b.size());
+    }
+
+    std::vector<std::uint32_t> collationRanks(
+        const std::vector<std::string_view>& texts) const override {
+        std::string data;
+        std::vector<std::uint32_t> sizes;
+        sizes.reserve(texts.size());
+        for (std::string_view text : texts) {
+            data.append(text);
+            sizes.push_back(std::uint32_t(text.size()));
+        }
+        std::vector<std::uint32_t> ranks(texts.size());
+        wenlo_js_collation_ranks(data.data(), sizes.data(), texts.size(), ranks.data());
+        return ranks;
     }
 
     bool isLetter(char32_t codePoint) const override {

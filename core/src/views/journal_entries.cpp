@@ -180,17 +180,16 @@ std::string entrySnippet(std::string_view text, std::string_view title) {
     return text::firstCodePoints(store::collapseSpace(plain), 180);
 }
 
-std::string entrySearchText(const JournalEntry& entry, std::string_view bodyText) {
-    std::string text = entry.title + "\n";
+std::string entrySearchText(const JournalEntry& entry, std::string_view normalBody) {
+    std::string head = entry.title + "\n";
     if (const auto* aliases = entry.record->get("aliases"); aliases && aliases->is_array()) {
         for (const auto& alias : aliases->get_array()) {
             if (alias.is_string()) {
-                text += std::string(alias.get_string()) + "\n";
+                head += std::string(alias.get_string()) + "\n";
             }
         }
     }
-    text.append(bodyText);
-    text += "\n";
+    std::string tail;
     const auto* body = entry.record->object("body");
     const auto* properties = body ? store::arrayMember(*body, "properties") : nullptr;
     if (properties) {
@@ -204,16 +203,26 @@ std::string entrySearchText(const JournalEntry& entry, std::string_view bodyText
             std::string valueText = !value               ? ""
                                     : value->is_string() ? std::string(value->get_string())
                                                          : store::toJson(*value);
-            text += (name ? std::string(*name) : "") + " " + valueText + "\n";
+            tail += (name ? std::string(*name) : "") + " " + valueText + "\n";
             const auto* type = store::stringMember(*object, "type");
             if (name && lower(*name) == "tags" && type && *type == "text") {
                 for (const auto& tag : entryTags(valueText)) {
-                    text += "#" + tag + "\n";
+                    tail += "#" + tag + "\n";
                 }
             }
         }
     }
-    return store::normalizeName(text);
+    // Normalising collapses the line breaks between the parts into blanks; the body comes
+    // normalised already, so that its text is normalised once for every search.
+    std::string text;
+    for (const std::string& part :
+         {store::normalizeName(head), std::string(normalBody), store::normalizeName(tail)}) {
+        if (!part.empty()) {
+            text += text.empty() ? "" : " ";
+            text += part;
+        }
+    }
+    return text;
 }
 
 std::vector<EntryPtr> listEntries(const store::StatePtr& state, const JournalFilter& filter) {

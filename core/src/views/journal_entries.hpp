@@ -39,9 +39,10 @@ std::vector<std::string> entryTags(std::string_view tagsText);
 // The first 180 characters of the text as plain words, without its leading "# <title>" line.
 std::string entrySnippet(std::string_view text, std::string_view title);
 
-// What a journal search looks in, normalised: title, aliases, the entry's text, and one line per
-// note property ("<name> <value>"); a text property named "tags" also adds each part as "#part".
-std::string entrySearchText(const JournalEntry& entry, std::string_view text);
+// What a journal search looks in, normalised: title, aliases, the entry's text (given normalised),
+// and one line per note property ("<name> <value>"); a text property named "tags" also adds each
+// part as "#part".
+std::string entrySearchText(const JournalEntry& entry, std::string_view normalBody);
 
 struct JournalFilter {
     std::string query;

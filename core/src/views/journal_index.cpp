@@ -1,5 +1,6 @@
 #include "views/journal_index.hpp"
 
+#include "views/search_texts.hpp"
 #include "views/state_cache.hpp"
 
 #include <algorithm>
@@ -95,8 +96,10 @@ std::shared_ptr<const std::string> searchTextOf(const store::StoreState& state,
     std::lock_guard lock(mutex);
     SearchText& search = texts[id];
     if (!search.text || search.record != entry.record || search.body != body) {
+        std::shared_ptr<const std::string> normal = normalBody(state, id);
         search = {entry.record, body,
-                  std::make_shared<const std::string>(entrySearchText(entry, textOf(body)))};
+                  std::make_shared<const std::string>(
+                      entrySearchText(entry, normal ? *normal : std::string()))};
     }
     return search.text;
 }
