@@ -1,7 +1,8 @@
 // The core at the vault's limits (build/bench/vault.json, made by core/bench/vault/generate.mjs):
 // open (parse + validate + build the state), and one submitted edit (execute + commit + the new
-// snapshot text) of an item.rename, a product.record.details and the notes tree's operations; the
-// notes tree's queries through the entry point, each asked first after a commit.
+// snapshot text) of an item.rename, a product.record.details, the notes tree's operations and the
+// todos' operations; the notes tree's and the todos' queries through the entry point, each asked
+// first after a commit; one check of the reminder watcher.
 #include "api/entry_point.hpp"
 #include "api/session.hpp"
 #include "store/json.hpp"
@@ -11,6 +12,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -164,6 +166,75 @@ void BM_FoldersMoveTargets(benchmark::State& state) {
     queryAfterCommit(state, "folders.moveTargets", R"({"ids":["note:00001"]})");
 }
 
+// Todos: a todo.add of a full phrase (deleted again outside the timing, the vault is full), a
+// repeating todo completed and reopened, and a todo.plan that moves the todo's reminder.
+void BM_SubmitTodoAdd(benchmark::State& state) {
+    wenlo::api::Session session = openVault();
+    int n = 0;
+    for (auto _ : state) {
+        std::string id = "todo:added-" + std::to_string(++n);
+        json::object call{{"op", "todo.add"},
+                          {"args", json::object{{"id", id},
+                                                {"text", "Call @person-7 #place-3 fri 17:00 remind 1h for 45 min every week"}}}};
+        submitEdit(session, call);
+        state.PauseTiming();
+        submitEdit(session, json::object{{"op", "delete"}, {"args", json::object{{"id", id}}}});
+        state.ResumeTiming();
+    }
+}
+
+void BM_SubmitTodoToggleRepeating(benchmark::State& state) {
+    wenlo::api::Session session = openVault();
+    for (auto _ : state) {
+        submitEdit(session, json::object{{"op", "todo.toggle"}, {"args", json::object{{"id", "todo:00011"}}}});
+    }
+}
+
+void BM_SubmitTodoPlan(benchmark::State& state) {
+    wenlo::api::Session session = openVault();
+    int n = 0;
+    for (auto _ : state) {
+        json::object call{{"op", "todo.plan"},
+                          {"args", json::object{{"id", "todo:00004"}, {"day", n++ % 2 ? "2026-11-02" : "2026-11-03"},
+                                                {"time", "17:00"}}},
+                          {"at", "2026-10-20T10:00:00"}};
+        submitEdit(session, call);
+    }
+}
+
+void BM_TodosViewsAfterCommit(benchmark::State& state) { queryAfterCommit(state, "todos.views", "{}"); }
+
+void BM_TodosViewsWarm(benchmark::State& state) {
+    wenlo::api::Session session = openVault();
+    benchmark::DoNotOptimize(wenlo::api::call(session, "todos.views", "{}").data());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(wenlo::api::call(session, "todos.views", "{}").data());
+    }
+}
+
+// One check of the reminder watcher: what is due, then what to announce since the last check.
+void reminderCheck(benchmark::State& state, bool commitBetween) {
+    wenlo::api::Session session = openVault();
+    const std::string now = R"("now":"2026-10-21T10:00:00")";
+    std::string seen = wenlo::api::call(session, "reminders.announce", "{" + now + R"(,"seen":null})");
+    seen = seen.substr(std::strlen(R"({"seen":)"), seen.rfind(R"(,"announce")") - std::strlen(R"({"seen":)"));
+    int n = 0;
+    for (auto _ : state) {
+        if (commitBetween) {
+            state.PauseTiming();
+            json::object call{{"op", "item.rename"},
+                              {"args", json::object{{"id", "todo:00042"}, {"title", "Renamed " + std::to_string(++n)}}}};
+            submitEdit(session, call);
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(wenlo::api::call(session, "reminders.due", "{" + now + "}").data());
+        benchmark::DoNotOptimize(wenlo::api::call(session, "reminders.announce", "{" + now + R"(,"seen":)" + seen + "}").data());
+    }
+}
+
+void BM_ReminderCheck(benchmark::State& state) { reminderCheck(state, false); }
+void BM_ReminderCheckAfterCommit(benchmark::State& state) { reminderCheck(state, true); }
+
 }  // namespace
 
 BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -175,3 +246,10 @@ BENCHMARK(BM_SubmitKeyChange)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_FoldersList)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_FoldersChildrenOf3000)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_FoldersMoveTargets)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SubmitTodoAdd)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SubmitTodoToggleRepeating)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SubmitTodoPlan)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_TodosViewsAfterCommit)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_TodosViewsWarm)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ReminderCheck)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_ReminderCheckAfterCommit)->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -6,6 +6,8 @@
 //   opens its vault once
 //   rename / details: prepare (execute + commit + the new snapshot text in the module's memory),
 //   then the text handed to JavaScript (decoded), then accept
+//   todos: todo.add, todo.toggle and todo.plan beside item.rename; todos.views first after a commit
+//   and warm; one reminder check (reminders.due + reminders.announce) beside a JavaScript scan
 //   peak heap: the module's memory after the open and the edits (it never shrinks)
 import { spawnSync } from "node:child_process";
 import { existsSync, readFileSync } from "node:fs";
@@ -108,6 +110,53 @@ const queryMs = treeQueries.map(([name, args, method = name]) => {
   }
   return [name, median(samples)];
 });
+// Todos: their operations beside item.rename, their views after a commit and warm, and one
+// check of the reminder watcher beside a plain JavaScript scan of the parsed snapshot.
+const todoAdds = [];
+const toggles = [];
+const plans = [];
+const todoRenames = [];
+for (let i = 0; i < runs; i += 1) {
+  todoRenames.push(edit({ op: "item.rename", args: { id: "todo:00042", title: `Todo renamed ${i}` } }));
+  todoAdds.push(edit({ op: "todo.add", args: { id: `todo:added-${i}`, text: "Call @person-7 #place-3 fri 17:00 remind 1h for 45 min every week" } }));
+  edit({ op: "delete", args: { id: `todo:added-${i}` } });
+  toggles.push(edit({ op: "todo.toggle", args: { id: "todo:00011" } }));
+  plans.push(edit({ op: "todo.plan", args: { id: "todo:00004", day: i % 2 ? "2026-11-02" : "2026-11-03", time: "17:00" }, at: "2026-10-20T10:00:00" }));
+}
+const viewsCold = [];
+const viewsWarm = [];
+for (let i = 0; i < runs; i += 1) {
+  edit({ op: "item.rename", args: { id: "todo:00042", title: `Viewed ${i}` } });
+  viewsCold.push(time(() => callText("todos.views", "{}"))[0]);
+  viewsWarm.push(time(() => callText("todos.views", "{}"))[0]);
+}
+const now = "2026-10-21T10:00:00";
+let seen = callText("reminders.announce", JSON.stringify({ now, seen: null })).seen;
+const check = () => {
+  callText("reminders.due", JSON.stringify({ now }));
+  seen = callText("reminders.announce", JSON.stringify({ now, seen })).seen;
+};
+const checks = [];
+const checksAfterCommit = [];
+for (let i = 0; i < runs * 5; i += 1) checks.push(time(check)[0]);
+for (let i = 0; i < runs; i += 1) {
+  edit({ op: "item.rename", args: { id: "todo:00042", title: `Checked ${i}` } });
+  checksAfterCommit.push(time(check)[0]);
+}
+// The plain way: walk the parsed snapshot for entries whose time has come and that have not fired.
+const scan = () => {
+  const due = [];
+  for (const record of parsed.recs) {
+    if (!Array.isArray(record.reminders)) continue;
+    for (const entry of record.reminders) {
+      const at = entry.snoozed ?? entry.at;
+      if (at && at <= now && !entry.handled && entry.accept !== false && !(entry.fired >= at)) due.push(entry);
+    }
+  }
+  return due;
+};
+const scans = [];
+for (let i = 0; i < runs * 5; i += 1) scans.push(time(scan)[0]);
 const heapBytes = module.HEAPU8.length;
 
 // The native core's open of the same vault, when it is built.
@@ -137,6 +186,17 @@ for (const [name, samples] of [["page.create", creates], ["kelda.tree.place in 3
 const createRatio = median(creates.map((s) => s.coreMs)) / median(renames.map((s) => s.coreMs));
 console.log(`page.create / item.rename: ${createRatio.toFixed(2)}× (target ≤ 1.5×)`);
 for (const [name, ms] of queryMs) row(`wasm ${name}, first after a commit (target < 30 ms)`, ms);
+const renameMs = median(todoRenames.map((s) => s.coreMs));
+row("wasm submit item.rename beside the todos' operations", renameMs);
+for (const [name, samples] of [["todo.add of a full phrase", todoAdds], ["todo.toggle of a repeating todo", toggles], ["todo.plan with a follow-up", plans]]) {
+  const ms = median(samples.map((s) => s.coreMs));
+  row(`wasm submit ${name} (${(ms / renameMs).toFixed(2)}× item.rename, target ≤ 1.5×)`, ms);
+}
+row("wasm todos.views, first after a commit (target ≤ 30 ms)", median(viewsCold));
+row("wasm todos.views, warm", median(viewsWarm));
+row("wasm reminder check, unchanged (target ≤ 1 ms)", median(checks));
+row("wasm reminder check, first after a commit", median(checksAfterCommit));
+row("JavaScript scan of the parsed snapshot for due reminders", median(scans));
 console.log(`ratio to beat: one edit in JavaScript re-serialises the whole store (${stringifyMs.toFixed(1)} ms)`);
 console.log(`peak memory: rss ${(peakRss / 2 ** 20).toFixed(0)} MiB, wasm heap ${(heapBytes / 2 ** 20).toFixed(0)} MiB`);
 

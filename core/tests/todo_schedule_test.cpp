@@ -385,3 +385,30 @@ TEST(TodoSchedule, ChoicesAndLabels) {
 
 } // namespace
 } // namespace wenlo::store
+
+namespace wenlo::store {
+namespace {
+
+TEST(TodoSchedule, ProjectColours) {
+    api::Session session =
+        testing::todoStore(json::array{testing::project("project:done", "Old", "plum", "Done")});
+    struct Case {
+        const char* id;
+        const char* colour;
+    } cases[] = {
+        {"project:garden", "blue"}, // stored
+        {"project:a", "plum"},      // no such project: by its id           {"project:c", "orange"},
+                                    // {"project:f", "teal"},
+        {"project:žito", "crimson"}, // one UTF-16 unit
+        {"project:x🌱", "orange"},    // two UTF-16 units
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(testing::callCore(session, "projectColor", json::object{{"id", c.id}}), c.colour)
+            << c.id;
+    }
+    // Garden is blue and House teal; Old is done: plum is the least used, first in order.
+    EXPECT_EQ(testing::callCore(session, "proposedProjectColor"), "plum");
+}
+
+} // namespace
+} // namespace wenlo::store

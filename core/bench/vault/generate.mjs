@@ -23,6 +23,19 @@ const common = (id, type, slug, title) => ({
   created: at, updated: at, createdBy: "ravik@mac", updatedBy: "ravik@mac",
 });
 const pad = (n) => String(n).padStart(5, "0");
+
+// Hand-order keys "c" and three base-62 digits, in the todos' order.
+const rankDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+const rankKey = (n) => "c" + [3844, 62, 1].map((unit) => rankDigits[Math.floor(n / unit) % 62]).join("");
+
+// Reminders on the first todos (2,500 at the limit): fired, snoozed, set by an agent, or waiting.
+const reminderEntries = (size) => Math.min(size.todos, Math.round(size.todos * 5 / 16));
+const reminderEntry = (i) => [
+  { key: "r1", offset: -60, fired: "2026-10-20T08:00:00" },
+  { key: "r1", at: "2026-10-21T09:00:00", fired: "2026-10-21T09:00:00", snoozed: "2026-10-22T09:00:00" },
+  { key: "r1", offset: -30, accept: false, by: { who: "agent/claude" } },
+  { key: "r1", at: "2026-10-25T18:00:00" },
+][i % 4];
 const words = "garden river lamp morning coffee letter bridge window autumn violin harbor".split(" ");
 const sentence = (i, n) => Array.from({ length: n }, (_, k) => words[(i * 7 + k * 3) % words.length]).join(" ");
 const times = (n, make) => Array.from({ length: n }, (_, i) => make(i));
@@ -63,9 +76,13 @@ export function snapshotOf(size) {
     bodies.push([id, `# Note ${i}\n\n` + times(12, (k) => sentence(i + k, 24)).join("\n\n") + mention]);
   }
   for (let i = 0; i < size.todos; i += 1) {
-    recs.push({ ...common(`todo:${pad(i)}`, "item", `t${pad(i)}`, `Todo ${i} ${sentence(i, 4)}`),
-      task: { status: i % 5 === 0 ? "done" : "todo", done: i % 5 === 0 ? at : null, day: "2026-10-20" },
-      links: { people: [`person:${pad(i % size.people)}`] } });
+    const task = { status: i % 5 === 0 ? "done" : "todo", done: i % 5 === 0 ? at : null, day: "2026-10-20" };
+    if (i % 2 === 0) task.rank = rankKey(i);
+    if (i % 10 === 1) task.repeat = "weekly";
+    const todo = { ...common(`todo:${pad(i)}`, "item", `t${pad(i)}`, `Todo ${i} ${sentence(i, 4)}`), task,
+      links: { people: [`person:${pad(i % size.people)}`] } };
+    if (i < reminderEntries(size)) todo.reminders = [reminderEntry(i)];
+    recs.push(todo);
   }
   for (let i = 0; i < size.events; i += 1) {
     recs.push({ ...common(`event:${pad(i)}`, "item", `e${pad(i)}`, `Event ${i}`),

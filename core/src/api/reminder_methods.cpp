@@ -31,8 +31,8 @@ void registerReminderMethods(MethodTable& table) {
               "{now, seen} -> {seen, announce: [{identity, id, key, fired, late, title, meta, "
               "route, notification}]}",
               [](Session& session, const Args& args) -> Answer {
-                  return value(todos::announceReminders(session.state(), momentArg(args, "now"),
-                                                        valueArg(args, "seen")));
+                  return RawJson{todos::announceReminders(session.state(), momentArg(args, "now"),
+                                                          valueArg(args, "seen"))};
               });
     table.add("reminders.section", "{id, now} -> [{key, label, line, held, awaiting, at}]",
               [](Session& session, const Args& args) -> Answer {

@@ -104,32 +104,65 @@ std::string rowDay(const std::string& day, const std::string& today) {
     return text::weekdayDate(day, today).value_or(day);
 }
 
-struct Seen {
-    std::optional<std::string> fired;
-    std::optional<std::string> at;
-};
-
 std::optional<std::string> optionalText(const json::value* value) {
-    return value && value->is_string() ? std::optional(std::string(value->get_string()))
-                                       : std::nullopt;
+    return value && value->is_string() ? std::optional(std::string(value->get_string())) : std::nullopt;
 }
 
 json::value orNull(const std::optional<std::string>& text) {
     return text ? json::value(*text) : json::value(nullptr);
 }
 
-std::map<std::string, Seen> readSeen(const json::object& seen) {
-    std::map<std::string, Seen> out;
-    for (const auto& [identity, value] : seen) {
-        Seen entry;
-        if (const json::object* object = value.if_object()) {
-            entry = {optionalText(member(*object, "fired")), optionalText(member(*object, "at"))};
-        } else {
-            entry.fired = optionalText(&value);
+// Every entry of a state with what the watcher reads of it, by effective time (entries without
+// one last), made once per state.
+struct Scheduled {
+    store::RecordPtr owner;
+    const json::object* entry;
+    std::string identity;
+    std::optional<std::string> effective;
+    std::optional<std::string> fired;
+    bool listening; // an active owner, neither handled nor awaiting acceptance
+};
+
+std::vector<Scheduled> buildSchedule(const std::vector<store::RecordPtr>& owners) {
+    std::vector<Scheduled> schedule;
+    for (const store::RecordPtr& owner : owners) {
+        bool active = isActiveOwner(*owner);
+        for (const json::object* entry : reminderEntries(*owner)) {
+            schedule.push_back({owner, entry, reminderIdentity(*owner, *entry),
+                                effectiveTime(*owner, *entry), textOf(*entry, "fired"),
+                                active && !isHandled(*entry) && !awaitsAcceptance(*entry)});
         }
-        out[std::string(identity)] = entry;
     }
-    return out;
+    std::stable_sort(schedule.begin(), schedule.end(), [](const Scheduled& a, const Scheduled& b) {
+        return a.effective && (!b.effective || *a.effective < *b.effective);
+    });
+    return schedule;
+}
+
+const std::vector<Scheduled>& scheduleOf(const store::StatePtr& state) {
+    static views::StateCache<std::vector<Scheduled>> cache;
+    return cache.get(
+        state, [&state](const store::StoreState&) { return buildSchedule(reminderOwners(state)); });
+}
+
+// What the next check compares with: each entry's fired value and effective time, for entries that
+// have fired or are snoozed (the time a snoozed entry fires for is gone once it has fired), as
+// text.
+std::string seenText(const std::vector<Scheduled>& schedule) {
+    json::object seen;
+    for (const Scheduled& item : schedule) {
+        if (item.fired || item.entry->contains("snoozed")) {
+            seen[item.identity] =
+                json::object{{"fired", orNull(item.fired)}, {"at", orNull(item.effective)}};
+        }
+    }
+    return json::serialize(seen);
+}
+
+const std::string& seenOf(const store::StatePtr& state) {
+    static views::StateCache<std::string> cache;
+    return cache.get(state,
+                     [&state](const store::StoreState&) { return seenText(scheduleOf(state)); });
 }
 
 std::int64_t millisBetween(std::string_view from, std::string_view to) {
@@ -266,23 +299,17 @@ std::string reminderRoute(const store::StoreState& state, const store::Record& o
 }
 
 json::array dueReminders(const store::StatePtr& state, std::string_view now) {
-    std::vector<std::pair<std::string, json::object>> due;
-    for (const store::RecordPtr& owner : reminderOwners(state)) {
-        for (const json::object* entry : reminderEntries(*owner)) {
-            if (isDue(*owner, *entry, now)) {
-                std::string at = *effectiveTime(*owner, *entry);
-                due.emplace_back(
-                    at, json::object{{"id", owner->id()}, {"key", entry->at("key")}, {"at", at}});
-            }
+    json::array due;
+    for (const Scheduled& item : scheduleOf(state)) {
+        if (!item.effective || *item.effective > now) {
+            break;
+        }
+        if (item.listening && !(item.fired && *item.fired >= *item.effective)) {
+            due.push_back(json::object{
+                {"id", item.owner->id()}, {"key", item.entry->at("key")}, {"at", *item.effective}});
         }
     }
-    std::stable_sort(due.begin(), due.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    json::array out;
-    for (auto& [at, entry] : due) {
-        out.push_back(std::move(entry));
-    }
-    return out;
+    return due;
 }
 
 json::array heldReminders(const store::StatePtr& state, std::string_view now) {
@@ -299,51 +326,43 @@ json::array heldReminders(const store::StatePtr& state, std::string_view now) {
     return held;
 }
 
-json::object announceReminders(const store::StatePtr& state, std::string_view now,
-                               const json::value& seen) {
+std::string announceReminders(const store::StatePtr& state, std::string_view now,
+                              const json::value& seen) {
     if (!seen.is_null() && !seen.is_object()) {
         throw engine::invalid("seen must be an object or null", "seen");
     }
-    bool seeding = seen.is_null();
-    std::map<std::string, Seen> before =
-        seeding ? std::map<std::string, Seen>{} : readSeen(seen.get_object());
-    bool safe = lockScreenSafe(*state);
-    json::object next;
     json::array announce;
-    for (const store::RecordPtr& owner : reminderOwners(state)) {
-        for (const json::object* entry : reminderEntries(*owner)) {
-            std::string identity = reminderIdentity(*owner, *entry);
-            auto fired = textOf(*entry, "fired");
-            auto effective = effectiveTime(*owner, *entry);
-            next[identity] = json::object{{"fired", orNull(fired)}, {"at", orNull(effective)}};
-            auto known = before.find(identity);
-            bool changed = known == before.end() ? fired.has_value() : known->second.fired != fired;
-            if (seeding || !changed || !fired || !isActiveOwner(*owner) || isHandled(*entry) ||
-                awaitsAcceptance(*entry) || millisBetween(*fired, now) > kAnnounceMillis) {
-                continue;
-            }
-            // A firing clears `snoozed`: the time it fired for is the one seen before it.
-            std::string time = known != before.end() && known->second.at ? *known->second.at
-                               : effective                               ? *effective
-                                                                         : *fired;
-            bool late = isLate(time, *fired);
-            std::string title = reminderTitle(*owner, *entry);
-            std::string meta = "Reminder · " + clock(time) + (late ? " (late)" : "");
-            std::string shown = safe ? "Reminder · " + clock(time) : withoutTags(title);
-            announce.push_back(json::object{
-                {"identity", identity},
-                {"id", owner->id()},
-                {"key", entry->at("key")},
-                {"fired", *fired},
-                {"late", late},
-                {"title", title},
-                {"meta", meta},
-                {"route", reminderRoute(*state, *owner)},
-                {"notification",
-                 json::object{{"title", shown.empty() ? "Reminder" : shown}, {"tag", identity}}}});
+    bool safe = lockScreenSafe(*state);
+    for (const Scheduled& item : seen.is_null() ? std::vector<Scheduled>{} : scheduleOf(state)) {
+        const json::value* known = seen.get_object().if_contains(item.identity);
+        const json::object* before = known ? known->if_object() : nullptr;
+        std::optional<std::string> firedBefore = before  ? optionalText(member(*before, "fired"))
+                                                 : known ? optionalText(known)
+                                                         : std::nullopt;
+        if (!item.fired || item.fired == firedBefore || !item.listening ||
+            millisBetween(*item.fired, now) > kAnnounceMillis) {
+            continue;
         }
+        // A firing clears `snoozed`: the time it fired for is the one seen before it.
+        std::optional<std::string> atBefore =
+            before ? optionalText(member(*before, "at")) : std::nullopt;
+        std::string time = atBefore ? *atBefore : item.effective ? *item.effective : *item.fired;
+        bool late = isLate(time, *item.fired);
+        std::string title = reminderTitle(*item.owner, *item.entry);
+        std::string shown = safe ? "Reminder · " + clock(time) : withoutTags(title);
+        announce.push_back(json::object{
+            {"identity", item.identity},
+            {"id", item.owner->id()},
+            {"key", item.entry->at("key")},
+            {"fired", *item.fired},
+            {"late", late},
+            {"title", title},
+            {"meta", "Reminder · " + clock(time) + (late ? " (late)" : "")},
+            {"route", reminderRoute(*state, *item.owner)},
+            {"notification",
+             json::object{{"title", shown.empty() ? "Reminder" : shown}, {"tag", item.identity}}}});
     }
-    return json::object{{"seen", std::move(next)}, {"announce", std::move(announce)}};
+    return R"({"seen":)" + seenOf(state) + R"(,"announce":)" + json::serialize(announce) + "}";
 }
 
 json::array reminderRows(const store::Record& owner, std::string_view now) {

@@ -44,15 +44,15 @@ std::string reminderTitle(const store::Record& owner, const json::object& entry)
 // The todo of an owner with a task, else the owner's page.
 std::string reminderRoute(const store::StoreState& state, const store::Record& owner);
 
-// Every due entry as {id, key, at}, by effective time.
+// Every due entry as {id, key, at}, by effective time (what is due is read once per state).
 json::array dueReminders(const store::StatePtr& state, std::string_view now);
 // Every entry held as fired, as {id, key, fired}: the bell marks of todo rows.
 json::array heldReminders(const store::StatePtr& state, std::string_view now);
-// The firings to announce since `seen` (identity -> {fired, at}); a null `seen` only seeds.
-// Answers {seen, announce: [{identity, id, key, fired, late, title, meta, route,
-// notification: {title, tag}}]}.
-json::object announceReminders(const store::StatePtr& state, std::string_view now,
-                               const json::value& seen);
+// The firings to announce since `seen` (identity -> {fired, at} of entries that have fired or
+// are snoozed); a null `seen` only seeds. Answers, as JSON text, {seen, announce: [{identity, id,
+// key, fired, late, title, meta, route, notification: {title, tag}}]}.
+std::string announceReminders(const store::StatePtr& state, std::string_view now,
+                              const json::value& seen);
 // A record's unhandled entries by effective time, as the Reminders section shows them.
 json::array reminderRows(const store::Record& owner, std::string_view now);
 
