@@ -458,7 +458,7 @@ Execution execOp(const store::StatePtr& state, const OpCall& call, const Environ
                 ++next->typeChanges[touched->type()];
             }
         }
-        next->dropIndexes();
+        next->deriveIndexes(*state, changes);
         execution.state = std::move(next);
     }
     result.changes = std::move(changes);

@@ -7,6 +7,7 @@
 #include "text/text_services.hpp"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <mutex>
 #include <set>
@@ -55,19 +56,131 @@ void valuesAt(const json::value& value, std::string_view path, std::vector<std::
 
 }  // namespace
 
+namespace {
+
+// Records filed under text keys (a record may have several, or none).
+using Filed = SharedMap<std::vector<RecordPtr>>;
+using KeysOf = void (*)(const Record&, std::vector<std::string_view>&);
+
+void typeKey(const Record& record, std::vector<std::string_view>& keys) {
+    keys.push_back(record.type());
+}
+
+void folderKey(const Record& record, std::vector<std::string_view>& keys) {
+    if (const auto& folder = record.listedUnder()) {
+        keys.push_back(*folder);
+    }
+}
+
+void slugKeys(const Record& record, std::vector<std::string_view>& keys) {
+    keys.push_back(record.text("slug"));
+    if (record.noteSlug() != keys.back()) {
+        keys.push_back(record.noteSlug());
+    }
+}
+
+void titleKey(const Record& record, std::vector<std::string_view>& keys) {
+    if (isPage(record)) {
+        keys.push_back(record.normalTitle());
+    }
+}
+
+// Beyond this many changed records, filing every record again is the cheaper way.
+constexpr std::size_t kMaxRefiled = 64;
+
+std::shared_ptr<const Filed> fileAll(const SharedMap<RecordPtr>& recs, KeysOf keysOf) {
+    std::unordered_map<std::string_view, std::vector<RecordPtr>> lists;
+    std::vector<std::string_view> keys;
+    recs.forEach([&](const std::string&, const RecordPtr& rec) {
+        keys.clear();
+        keysOf(*rec, keys);
+        for (auto key : keys) {
+            lists[key].push_back(rec);
+        }
+    });
+    auto filed = std::make_shared<Filed>();
+    for (auto& [key, list] : lists) {
+        filed->set(std::string(key), std::move(list));
+    }
+    return filed;
+}
+
+// An earlier state's filing with the records that changed since filed again: each stays in its
+// place under a key it keeps, leaves the keys it lost and joins the end of those it gained.
+std::shared_ptr<const Filed> refile(const Filed& earlier,
+                                    const std::vector<std::pair<RecordPtr, RecordPtr>>& changes,
+                                    KeysOf keysOf) {
+    auto filed = std::make_shared<Filed>(earlier);
+    std::vector<std::string_view> before, after;
+    for (const auto& [old, now] : changes) {
+        before.clear();
+        after.clear();
+        if (old) {
+            keysOf(*old, before);
+        }
+        if (now) {
+            keysOf(*now, after);
+        }
+        const std::string& id = old ? old->id() : now->id();
+        for (auto key : before) {
+            std::string name(key);
+            const auto* found = filed->find(name);
+            std::vector<RecordPtr> list = found ? *found : std::vector<RecordPtr>();
+            bool kept = std::find(after.begin(), after.end(), key) != after.end();
+            auto at = std::find_if(list.begin(), list.end(),
+                                   [&](const RecordPtr& rec) { return rec->id() == id; });
+            if (at != list.end() && kept) {
+                *at = now;
+            } else if (at != list.end()) {
+                list.erase(at);
+            } else if (kept) {
+                list.push_back(now);
+            }
+            if (list.empty()) {
+                filed->erase(name);
+            } else {
+                filed->set(name, std::move(list));
+            }
+        }
+        for (auto key : after) {
+            if (std::find(before.begin(), before.end(), key) == before.end()) {
+                std::string name(key);
+                const auto* found = filed->find(name);
+                std::vector<RecordPtr> list = found ? *found : std::vector<RecordPtr>();
+                list.push_back(now);
+                filed->set(name, std::move(list));
+            }
+        }
+    }
+    return filed;
+}
+
+}  // namespace
+
+// An index of records by key, made once per state: from an earlier state's and the records
+// changed since when there is one, else from every record.
+struct StoreState::KeyedIndex {
+    explicit KeyedIndex(KeysOf keys) : keysOf(keys) {}
+    KeysOf keysOf;
+    std::once_flag once;
+    std::shared_ptr<const Filed> filed;  // once made
+    // Until then, what to make it from (guarded by the mutex of the indexes).
+    std::shared_ptr<const Filed> earlier;
+    std::vector<std::pair<RecordPtr, RecordPtr>> changes;
+};
+
 struct StoreState::Indexes {
-    std::once_flag aliasesOnce, typesOnce, childrenOnce, rolesOnce, facetsOnce, inboundOnce,
-        noteSlugsOnce, slugsOnce, titlesOnce;
+    std::once_flag aliasesOnce, rolesOnce, facetsOnce, inboundOnce, noteSlugsOnce;
+    std::mutex mutex;
+    KeyedIndex types{typeKey}, children{folderKey}, slugs{slugKeys}, titles{titleKey};
     // Keys that are views point into the records the entries hold.
     std::unordered_map<std::string_view, RecordPtr> aliases;  // listed id → record
-    std::unordered_map<std::string_view, std::vector<RecordPtr>> byType;
-    std::unordered_map<std::string_view, std::vector<RecordPtr>> children;
     std::unordered_map<std::string, RecordPtr> folderByRole;
     std::unordered_map<std::string, std::vector<RecordPtr>> byFacet;
     std::unordered_map<std::string, std::vector<InboundRef>> inbound;
     std::unordered_map<std::string_view, RecordPtr> itemBySlug;
-    std::unordered_map<std::string_view, std::vector<RecordPtr>> bySlug;
-    std::unordered_map<std::string_view, std::vector<RecordPtr>> pagesByTitle;
+
+    std::array<KeyedIndex*, 4> keyed() { return {&types, &children, &slugs, &titles}; }
 };
 
 StoreState::StoreState(const StoreState& other)
@@ -84,6 +197,46 @@ const StoreState::Indexes& StoreState::indexes() const {
 void StoreState::shareIndexes(const StoreState& same) {
     same.indexes();
     indexes_ = same.indexes_;
+}
+
+void StoreState::deriveIndexes(const StoreState& earlier, const std::vector<Change>& changes) {
+    indexes_ = std::make_shared<Indexes>();
+    auto& from = const_cast<Indexes&>(earlier.indexes());
+    std::lock_guard lock(from.mutex);
+    auto mine = indexes_->keyed();
+    auto theirs = from.keyed();
+    for (std::size_t i = 0; i < mine.size(); ++i) {
+        mine[i]->earlier = theirs[i]->filed ? theirs[i]->filed : theirs[i]->earlier;
+        mine[i]->changes = theirs[i]->filed ? decltype(mine[i]->changes)() : theirs[i]->changes;
+        for (const auto& change : changes) {
+            if (change.kind == Change::Kind::Rec) {
+                mine[i]->changes.emplace_back(change.recBefore, change.recAfter);
+            }
+        }
+        if (!mine[i]->earlier || mine[i]->changes.size() > kMaxRefiled) {
+            mine[i]->earlier.reset();
+            mine[i]->changes.clear();
+        }
+    }
+}
+
+const std::vector<RecordPtr>& StoreState::filedUnder(KeyedIndex& index, const std::string& key) const {
+    std::call_once(index.once, [&] {
+        std::shared_ptr<const Filed> earlier;
+        std::vector<std::pair<RecordPtr, RecordPtr>> changes;
+        {
+            std::lock_guard lock(indexes_->mutex);
+            earlier = std::move(index.earlier);
+            changes = std::move(index.changes);
+            index.earlier.reset();
+            index.changes.clear();
+        }
+        auto filed = earlier ? refile(*earlier, changes, index.keysOf) : fileAll(recs, index.keysOf);
+        std::lock_guard lock(indexes_->mutex);
+        index.filed = std::move(filed);
+    });
+    const auto* found = index.filed->find(key);
+    return found ? *found : noRecords();
 }
 
 RecordPtr StoreState::record(const std::string& id) const {
@@ -116,27 +269,11 @@ std::optional<std::string> StoreState::bodyText(const std::string& id) const {
 }
 
 const std::vector<RecordPtr>& StoreState::ofType(const std::string& type) const {
-    auto& index = const_cast<Indexes&>(indexes());
-    std::call_once(index.typesOnce, [&] {
-        recs.forEach([&](const std::string&, const RecordPtr& rec) {
-            index.byType[rec->type()].push_back(rec);
-        });
-    });
-    auto found = index.byType.find(type);
-    return found == index.byType.end() ? noRecords() : found->second;
+    return filedUnder(const_cast<Indexes&>(indexes()).types, type);
 }
 
 const std::vector<RecordPtr>& StoreState::childrenOf(const std::string& folderId) const {
-    auto& index = const_cast<Indexes&>(indexes());
-    std::call_once(index.childrenOnce, [&] {
-        recs.forEach([&](const std::string&, const RecordPtr& rec) {
-            if (const auto& folder = rec->listedUnder()) {
-                index.children[*folder].push_back(rec);
-            }
-        });
-    });
-    auto found = index.children.find(folderId);
-    return found == index.children.end() ? noRecords() : found->second;
+    return filedUnder(const_cast<Indexes&>(indexes()).children, folderId);
 }
 
 RecordPtr StoreState::folderOfRole(const std::string& role) const {
@@ -154,16 +291,7 @@ RecordPtr StoreState::folderOfRole(const std::string& role) const {
 }
 
 const std::vector<RecordPtr>& StoreState::pagesTitled(const std::string& normalTitle) const {
-    auto& index = const_cast<Indexes&>(indexes());
-    std::call_once(index.titlesOnce, [&] {
-        recs.forEach([&](const std::string&, const RecordPtr& rec) {
-            if (isPage(*rec)) {
-                index.pagesByTitle[rec->normalTitle()].push_back(rec);
-            }
-        });
-    });
-    auto found = index.pagesByTitle.find(normalTitle);
-    return found == index.pagesByTitle.end() ? noRecords() : found->second;
+    return filedUnder(const_cast<Indexes&>(indexes()).titles, normalTitle);
 }
 
 RecordPtr StoreState::homeFolder(const std::string& type) const {
@@ -223,18 +351,7 @@ RecordPtr StoreState::itemByNoteSlug(const std::string& slug) const {
 }
 
 const std::vector<RecordPtr>& StoreState::withSlug(const std::string& slug) const {
-    auto& index = const_cast<Indexes&>(indexes());
-    std::call_once(index.slugsOnce, [&] {
-        recs.forEach([&](const std::string&, const RecordPtr& rec) {
-            std::string_view own = rec->text("slug");
-            index.bySlug[own].push_back(rec);
-            if (rec->noteSlug() != own) {
-                index.bySlug[rec->noteSlug()].push_back(rec);
-            }
-        });
-    });
-    auto found = index.bySlug.find(slug);
-    return found == index.bySlug.end() ? noRecords() : found->second;
+    return filedUnder(const_cast<Indexes&>(indexes()).slugs, slug);
 }
 
 std::vector<RecordPtr> StoreState::folderPath(const std::string& folderId) const {
@@ -275,6 +392,7 @@ StatePtr buildState(const std::vector<RecordPtr>& records,
 StatePtr applyChanges(const StoreState& state, const std::vector<Change>& changes,
                       std::optional<double> rev) {
     auto next = std::make_shared<StoreState>(state);
+    next->deriveIndexes(state, changes);
     for (const auto& change : changes) {
         if (change.kind == Change::Kind::Rec) {
             const RecordPtr& touched = change.recAfter ? change.recAfter : change.recBefore;

@@ -73,12 +73,17 @@ public:
     // Uses the derived indexes of a state that holds the same records (the one this copy was
     // made from, before it changes); both fill them in as they are asked for.
     void shareIndexes(const StoreState& same);
+    // Sets up the derived indexes of a state made from `earlier` by these changes, so that they
+    // are made from the earlier state's rather than from every record.
+    void deriveIndexes(const StoreState& earlier, const std::vector<Change>& changes);
     // `<epoch>:<count for type 1>.<count for type 2>…`
     std::string cacheKey(const std::vector<std::string>& types) const;
 
 private:
     struct Indexes;
+    struct KeyedIndex;
     const Indexes& indexes() const;
+    const std::vector<RecordPtr>& filedUnder(KeyedIndex& index, const std::string& key) const;
     mutable std::shared_ptr<Indexes> indexes_;
 };
 
