@@ -1,7 +1,8 @@
 // The journal workspace in Chromium with the real core: tabs in up to three panes (new tab, pin,
 // reorder, split, the fourth pane refused, closing the last tabs, pinned tabs after a lock and
 // unlock), the work saved before a tab switch, with a refused save stopping it, tabs dragged
-// to reorder, split and join, the second pane's history, F6 regions and its separator.
+// to reorder, split and join, the second pane's history, F6 regions and its separator, the
+// workspace back and the settings view closed with Escape.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import { diskFull, settled, startBrowser, workspaceShown } from "./harness.mjs";
@@ -251,6 +252,23 @@ describe("the journal workspace's panes and tabs", () => {
     await workspaceShown(page);
     await (await paneMenu(page, "First", "Open new pane")).click();
     assert.equal(await page.getByRole("separator", { name: "Resize second pane" }).getAttribute("aria-valuenow"), "720");
+  });
+
+  it("goes back from an entry to the entries list, and Escape leaves the settings view with the focus returned", async () => {
+    await page.waitForFunction(() => document.querySelector('[data-pane="1"] .pane-path')?.textContent !== "Journal");
+    const back = pane(page, 1).getByRole("button", { name: "Back", exact: true });
+    await back.click();
+    await page.waitForFunction(() => location.hash === "#/notes?library=all" && document.querySelector('[data-pane="1"] .pane-path')?.textContent === "Journal");
+    assert.equal(await back.isDisabled(), true, "no back from the entries list");
+
+    const settings = page.getByRole("button", { name: "Settings", exact: true });
+    await settings.evaluate((button) => (button.dataset.probe = "opened settings"));
+    await settings.focus();
+    await page.keyboard.press("Enter");
+    await page.getByRole("heading", { name: "Settings" }).waitFor();
+    await page.keyboard.press("Escape");
+    await page.getByRole("heading", { name: "Settings" }).waitFor({ state: "detached" });
+    await page.waitForFunction(() => document.activeElement?.dataset?.probe === "opened settings");
   });
 
   it("reopens the pinned tabs after a lock and an unlock", async () => {

@@ -30,7 +30,7 @@ import { notesCore, FOLDER_PREFIX } from "../notes/notesCore";
 import { AreaSeparator, wantedSize } from "./workspace/AreaSeparator";
 import { secondPaneWidth } from "./workspace/areaSizes";
 import { EmptyTab } from "./workspace/EmptyTab";
-import { LIST_ROUTE, PaneController, newEmptyTabId } from "./workspace/paneController";
+import { LIST_ROUTE, NOT_SAVED, PaneController, newEmptyTabId } from "./workspace/paneController";
 import type { PaneMenuHost } from "./workspace/paneMenus";
 import {
   closeTab,
@@ -200,10 +200,52 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
   const inertNow = useRef(inert);
   inertNow.current = inert;
 
+  /** Where the focus was when the settings view opened; it returns there when the view closes. */
+  const focusBeforeSettings = useRef<Element | null>(null);
   const openSettings = () => {
     void saveAllWork().then((saved) => {
-      if (saved) settingsOpen.value = true;
-      else panes.error.value = "Note could not be saved";
+      if (!saved) {
+        panes.error.value = NOT_SAVED;
+        return;
+      }
+      if (!settingsOpen.peek()) focusBeforeSettings.current = document.activeElement;
+      settingsOpen.value = true;
+    });
+  };
+  const closeSettings = () => {
+    settingsOpen.value = false;
+    const returning = focusBeforeSettings.current;
+    focusBeforeSettings.current = null;
+    requestAnimationFrame(() => {
+      if (returning instanceof HTMLElement && returning.isConnected) returning.focus();
+    });
+  };
+  const closeSettingsView = () => {
+    if (!settingsOpen.peek()) return false;
+    closeSettings();
+    return true;
+  };
+  /** Pane 1 shows an empty tab, an entry, a folder or a page other than the journal home and its list. */
+  const canGoBack = () => {
+    if (settingsOpen.value) return true;
+    if (panes.state.value.blankTabs[0]) return true;
+    const shown = router.loc.value.route;
+    return !(shown.kind === "page" && shown.page === "notes" && Object.keys(notesPlace(shown)).length === 0);
+  };
+  /** The workspace back: after saving all, out of the settings view, else to the entries list. */
+  const workspaceBack = () => {
+    void saveAllWork().then((saved) => {
+      if (!saved) {
+        panes.error.value = NOT_SAVED;
+        return;
+      }
+      if (settingsOpen.peek()) {
+        closeSettings();
+        return;
+      }
+      const now = panes.state.peek();
+      panes.set({ ...now, blankTabs: [null, now.blankTabs[1], now.blankTabs[2]] });
+      router.go(LIST_ROUTE);
     });
   };
   /** Opens an entry chosen in a pane (in its empty tab, or made new), with its text focused when asked. */
@@ -233,15 +275,12 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
     const stopKeys = startKeys();
     const detach = shell.attachWorkspace(saveEverything, (hash) => router.go(hash));
     const titlebar = connectTitlebar(() => ({
-      canBack: settingsOpen.value || router.canBack.value,
+      canBack: canGoBack(),
       canForward: false,
-      back: () => {
-        if (settingsOpen.value) settingsOpen.value = false;
-        else router.back();
-      },
+      back: workspaceBack,
       forward: () => {},
     }));
-    const stopWatching = [router.canBack, settingsOpen].map((source) => source.subscribe(() => titlebar.update()));
+    const stopWatching = [router.loc, panes.state, settingsOpen].map((source) => source.subscribe(() => titlebar.update()));
     const actions = shortcutActions(openSettings, panes, newEntryIn);
     const onKey = (event: KeyboardEvent) => {
       if (inertNow.current || event.defaultPrevented || event.isComposing || event.key === "Dead" || event.key === "AltGraph" || keysCovered()) return;
@@ -251,7 +290,8 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
         return;
       }
       const combo = comboOf(event);
-      if (combo === "escape" && closeTopOverlay()) {
+      // Escape closes the top overlay, else the settings view.
+      if (combo === "escape" && (closeTopOverlay() || closeSettingsView())) {
         event.preventDefault();
         event.stopPropagation();
         return;
@@ -317,18 +357,7 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
   const pane1Blank = state.blankTabs[0];
   const sideWidth = secondPaneWidth(wantedSize("sheet", appState.width.value), appState.width.value, 0);
 
-  const workspaceBack = () => {
-    void saveAllWork().then((saved) => {
-      if (!saved) {
-        panes.error.value = "Note could not be saved";
-        return;
-      }
-      if (settingsOpen.value) settingsOpen.value = false;
-      else if (pane1Blank) panes.set({ ...panes.state.peek(), blankTabs: [null, state.blankTabs[1], state.blankTabs[2]] });
-      else router.go(LIST_ROUTE);
-    });
-  };
-  const onList = !pane1Blank && route.route.kind === "page" && route.route.page === "notes" && !place.slug && !place.folder;
+  const onList = !canGoBack();
 
   return (
     <div class="workspace" inert={inert}>
@@ -359,7 +388,7 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
       </p>
       {settingsOpen.value ? (
         <main id="main" class="workspace-main" data-region="settings">
-          <SettingsPage shell={shell} onClose={() => (settingsOpen.value = false)} />
+          <SettingsPage shell={shell} onClose={closeSettings} />
         </main>
       ) : (
         <div class="workspace-panes">
