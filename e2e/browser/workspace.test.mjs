@@ -213,7 +213,7 @@ describe("the journal workspace's panes and tabs", () => {
     await page.waitForFunction((title) => document.querySelector('[data-pane="2"] .pane-path')?.textContent === title, shown);
   });
 
-  it("moves the focus through the regions with F6 and Ctrl+number", async () => {
+  it("moves the focus through the regions with F6 and Ctrl+number, and to the title with F2", async () => {
     const focusedPlace = () =>
       page.evaluate(() => {
         const focused = document.activeElement;
@@ -233,6 +233,8 @@ describe("the journal workspace's panes and tabs", () => {
     assert.equal(await focusedPlace(), "1 surface");
     await page.keyboard.press("Control+2");
     assert.equal(await focusedPlace(), "2 surface");
+    await page.keyboard.press("F2");
+    await page.waitForFunction(() => document.activeElement?.matches('[data-pane="2"] input[aria-label="Title"]'));
   });
 
   it("resizes the second pane from its separator and keeps the size", async () => {

@@ -108,6 +108,14 @@ function shortcutActions(openSettings: () => void, panes: PaneController, newEnt
         requestAnimationFrame(() => focusPaneSurface(1));
       });
     },
+    rename: () => {
+      const title = document.querySelector<HTMLInputElement>(`[data-pane="${active()}"] .title-field`);
+      if (!title || title.readOnly) return false;
+      void saveAllWork().then((saved) => {
+        if (saved) title.focus();
+        else panes.error.value = NOT_SAVED;
+      });
+    },
     "region-next": () => focusRegion(1),
     "region-previous": () => focusRegion(-1),
   };
