@@ -1,7 +1,8 @@
 // Search at the vault's limits (build/bench/vault.json, made by core/bench/vault/generate.mjs):
 // the command palette's rows for every keystroke of typed phrases, again after one body.set, the
 // first index build, and the sidebar's list per keystroke. Each phrase is typed one character at
-// a time; the counters give the mean and the slowest keystroke.
+// a time; the counters give the mean and the slowest keystroke in processor time of this thread,
+// which other programs on a shared machine do not inflate.
 #include "api/entry_point.hpp"
 #include "api/session.hpp"
 #include "store/json.hpp"
@@ -9,7 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
@@ -73,11 +74,18 @@ std::vector<std::string> keystrokes(const std::string& phrase) {
     return typed;
 }
 
+double threadMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 void typePhrase(benchmark::State& state, const std::string& method,
                 std::string (*args)(const std::string&), bool afterEdit) {
     wenlo::api::Session& session = openedVault();
     const std::string& phrase = kPhrases[std::size_t(state.range(0))].second;
     state.SetLabel(kPhrases[std::size_t(state.range(0))].first);
+    benchmark::DoNotOptimize(wenlo::api::call(session, method, args("x")).data()); // index made
     double slowest = 0;
     double total = 0;
     std::size_t keys = 0;
@@ -96,11 +104,9 @@ void typePhrase(benchmark::State& state, const std::string& method,
             state.ResumeTiming();
         }
         for (const auto& typed : keystrokes(phrase)) {
-            auto start = std::chrono::steady_clock::now();
+            double start = threadMs();
             std::string answer = wenlo::api::call(session, method, args(typed));
-            double ms = std::chrono::duration<double, std::milli>(
-                            std::chrono::steady_clock::now() - start)
-                            .count();
+            double ms = threadMs() - start;
             benchmark::DoNotOptimize(answer.data());
             slowest = std::max(slowest, ms);
             total += ms;

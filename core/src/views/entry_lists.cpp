@@ -57,11 +57,16 @@ bool matches(const store::StoreState& state, const JournalEntry& entry,
 // Orders entries by their titles in Slovenian collation, through the search index's ranks.
 void sortByTitle(const store::StatePtr& state, std::vector<EntryPtr>& entries) {
     const SearchIndex& index = searchIndex(state);
-    auto rank = [&](const EntryPtr& entry) {
-        return index.titleRank[index.byId.at(entry->record->id())];
-    };
-    std::stable_sort(entries.begin(), entries.end(),
-                     [&](const EntryPtr& a, const EntryPtr& b) { return rank(a) < rank(b); });
+    std::vector<std::pair<std::uint32_t, EntryPtr>> ranked;
+    ranked.reserve(entries.size());
+    for (auto& entry : entries) {
+        ranked.emplace_back(index.titleRank[index.byId.at(entry->record->id())], std::move(entry));
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < ranked.size(); ++i) {
+        entries[i] = std::move(ranked[i].second);
+    }
 }
 
 void sortNewest(std::vector<EntryPtr>& entries, std::string_view field) {

@@ -489,14 +489,20 @@ void addEntrySearch(const store::StatePtr& state, const store::PiecePtr& noteboo
             break;
         }
         const std::string& id = entry->record->id();
-        auto at = index.byId.find(id);
-        if (listed.count(id) || at == index.byId.end() ||
-            index.records[at->second]->type != "note") {
+        if (!entry->note || listed.count(id)) {
             continue;
         }
-        auto named = names.find(id);
-        if (holdsTerms(*entry, terms, named == names.end() ? "" : named->second)) {
-            rows.push_back(entryRow(*index.records[at->second], "Other matches", 10));
+        bool found = holdsTerms(*entry, terms);
+        if (!found && !names.empty()) {
+            auto named = names.find(id);
+            found = named != names.end() &&
+                    std::all_of(terms.begin(), terms.end(), [&](const std::string& term) {
+                        return entry->text->find(term) != std::string::npos ||
+                               named->second.find(term) != std::string::npos;
+                    });
+        }
+        if (found) {
+            rows.push_back(entryRow(*index.records[index.byId.at(id)], "Other matches", 10));
             ++added;
         }
     }

@@ -184,6 +184,9 @@ struct Query {
     std::string compact;            // s without blanks
     bool people = false;            // starts with "@"
     bool tags = false;              // starts with "#"
+    std::vector<std::string> longWords; // words of at least 3 characters
+    bool propertyReach = false;         // s has at least 2 characters
+    bool fuzzyReach = false;            // the compact query has at least 2 characters
     bool invoiceNumber = false;
     bool propertyLike = false;
 };
@@ -200,6 +203,13 @@ Query readQuery(std::string_view text) {
             query.compact += c;
         }
     }
+    for (const auto& word : query.words) {
+        if (text::codePointCount(word) >= 3) {
+            query.longWords.push_back(word);
+        }
+    }
+    query.propertyReach = text::codePointCount(query.s) >= 2;
+    query.fuzzyReach = text::codePointCount(query.compact) >= 2;
     query.invoiceNumber = isInvoiceNumberQuery(query.o);
     query.propertyLike = isPropertyLikeQuery(query.o);
     return query;
@@ -261,18 +271,18 @@ std::pair<int, const char*> scoreOf(const SearchIndex& index, const SearchTexts&
     if (anyStartsWith(texts.aliases, s)) {
         return {65, "alias"};
     }
-    for (const auto& word : query.words) {
-        if (text::codePointCount(word) >= 3 && contains(texts.normal, word)) {
+    for (const auto& word : query.longWords) {
+        if (contains(texts.normal, word)) {
             return {55, "title"};
         }
     }
-    bool propertyMatch = text::codePointCount(s) >= 2 &&
+    bool propertyMatch = query.propertyReach &&
                          std::any_of(texts.props.begin(), texts.props.end(),
                                      [&](const std::string& prop) { return contains(prop, s); });
     if (propertyMatch && query.propertyLike) {
         return {40, "prop"};
     }
-    if (text::codePointCount(query.compact) >= 2 && fuzzyMatch(query.compact, texts.words)) {
+    if (query.fuzzyReach && fuzzyMatch(query.compact, texts.words)) {
         return {35, "fuzzy"};
     }
     if (propertyMatch) {
@@ -322,7 +332,9 @@ EntryTextPtr entryText(const store::StoreState& state, const EntryPtr& entry) {
         }
     }
     auto made = std::make_shared<const EntryText>(
-        EntryText{entry->record, entry->title, text, GramFilter(*text)});
+        EntryText{entry->record, entry->title,
+                  !entry->record->object("task") && !entry->record->object("time"), text,
+                  GramFilter(*text)});
     std::lock_guard lock(mutex);
     texts[id] = made;
     return made;
@@ -348,11 +360,9 @@ const std::vector<EntryTextPtr>& entriesByChange(const store::StatePtr& state) {
     return cache.get(state, [&](const store::StoreState&) { return readEntriesByChange(state); });
 }
 
-bool holdsTerms(const EntryText& entry, const std::vector<std::string>& terms,
-                std::string_view extra) {
+bool holdsTerms(const EntryText& entry, const std::vector<std::string>& terms) {
     return std::all_of(terms.begin(), terms.end(), [&](const std::string& term) {
-        return (entry.filter.mayContain(term) && contains(*entry.text, term)) ||
-               contains(extra, term);
+        return entry.filter.mayContain(term) && contains(*entry.text, term);
     });
 }
 

@@ -52,6 +52,7 @@ std::string bodySnippet(const SearchTexts& texts, std::string_view query);
 struct EntryText {
     store::RecordPtr record;
     std::string title;
+    bool note = false; // a plain note: no task and no time
     std::shared_ptr<const std::string> text;
     GramFilter filter;
 };
@@ -60,9 +61,8 @@ using EntryTextPtr = std::shared_ptr<const EntryText>;
 // The non-archived entries of a state, the latest changed first, each made once per version.
 const std::vector<EntryTextPtr>& entriesByChange(const store::StatePtr& state);
 
-// Whether every blank-separated part of the normalised query is in the text or in `extra`.
-bool holdsTerms(const EntryText& entry, const std::vector<std::string>& terms,
-                std::string_view extra);
+// Whether every blank-separated part of the normalised query is in the entry's text.
+bool holdsTerms(const EntryText& entry, const std::vector<std::string>& terms);
 
 // The query as the body rule looks for it (normalised, without a leading "@" or "#").
 std::string searchNeedle(std::string_view query);
