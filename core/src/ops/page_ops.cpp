@@ -483,41 +483,27 @@ std::optional<Extras> openMeetingNote(Context& context, const json::object& args
     return toast("Created " + title, "#/notes/" + slug);
 }
 
-engine::OpDef pageOp(std::string name, std::string label, std::string mode,
-                     std::vector<std::string> roles, std::string arguments,
-                     std::function<std::optional<Extras>(Context&, const json::object&)> exec) {
-    engine::OpDef def;
-    def.name = std::move(name);
-    def.label = std::move(label);
-    def.mode = std::move(mode);
-    def.roles = std::move(roles);
-    def.arguments = std::move(arguments);
-    def.exec = std::move(exec);
-    return def;
-}
-
 }  // namespace
 
 void registerPageOps(engine::Registry& registry) {
-    auto create = pageOp("page.create", "Create", "offline",
-                         {"web", "cli", "agent-intake", "import", "wiki-intake"},
-                         "{id, type, title, folder?, slug?, body?, date?, props?, boundFolderId?}",
-                         createPage);
+    auto create = engine::defineOp(
+        "page.create", "Create", "offline", {"web", "cli", "agent-intake", "import", "wiki-intake"},
+        "{id, type, title, folder?, slug?, body?, date?, props?, boundFolderId?}", createPage);
     create.ids = {"id", "boundFolderId"};
     registry.registerOp(std::move(create));
-    registry.registerOp(pageOp("page.rename", "Rename", "online",
-                               {"web", "cli", "agent-intake", "wiki-intake"},
-                               "{id, title, addAlias?}", renamePage));
-    registry.registerOp(pageOp("notes.title.set", "Rename note", "offline", {"web"},
-                               "{id, base, title}", setNoteTitle));
-    registry.registerOp(pageOp("notes.property.set", "Edit note property", "offline", {"web"},
-                               "{id, key, base, property?}", setNoteProperty));
-    auto meeting = pageOp("note.meeting", "Meeting note", "offline", {"web", "cli"},
-                          "{eventId, id}", openMeetingNote);
+    registry.registerOp(engine::defineOp("page.rename", "Rename", "online",
+                                         {"web", "cli", "agent-intake", "wiki-intake"},
+                                         "{id, title, addAlias?}", renamePage));
+    registry.registerOp(engine::defineOp("notes.title.set", "Rename note", "offline", {"web"},
+                                         "{id, base, title}", setNoteTitle));
+    registry.registerOp(engine::defineOp("notes.property.set", "Edit note property", "offline",
+                                         {"web"}, "{id, key, base, property?}", setNoteProperty));
+    auto meeting = engine::defineOp("note.meeting", "Meeting note", "offline", {"web", "cli"},
+                                    "{eventId, id}", openMeetingNote);
     meeting.ids = {"id"};
     registry.registerOp(std::move(meeting));
-    registry.registerOp(pageOp("note.daily", "Today's note", "offline", {"web", "cli", "agent-intake"},
-                               "{date}", openDailyNote));
+    registry.registerOp(engine::defineOp("note.daily", "Today's note", "offline",
+                                         {"web", "cli", "agent-intake"}, "{date}", openDailyNote));
 }
 
 }  // namespace wenlo::ops

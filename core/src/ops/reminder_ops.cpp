@@ -203,15 +203,9 @@ std::optional<Extras> acceptReminders(Context& context, const json::object& args
 }
 
 engine::OpDef reminderOp(std::string name, std::string label, std::vector<std::string> roles,
-                         std::string arguments,
-                         std::function<std::optional<Extras>(Context&, const json::object&)> exec) {
-    engine::OpDef def;
-    def.name = std::move(name);
-    def.label = std::move(label);
-    def.roles = std::move(roles);
-    def.arguments = std::move(arguments);
-    def.exec = std::move(exec);
-    return def;
+                         std::string arguments, engine::OpExec exec) {
+    return engine::defineOp(std::move(name), std::move(label), "offline", std::move(roles),
+                            std::move(arguments), std::move(exec));
 }
 
 } // namespace

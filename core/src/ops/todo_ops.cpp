@@ -706,15 +706,10 @@ std::optional<Extras> acceptTodo(Context& context, const json::object& args) {
 }
 
 engine::OpDef todoOp(std::string name, std::string label, std::vector<std::string> roles, bool bulk,
-                     std::string arguments,
-                     std::function<std::optional<Extras>(Context&, const json::object&)> exec) {
-    engine::OpDef def;
-    def.name = std::move(name);
-    def.label = std::move(label);
-    def.roles = std::move(roles);
+                     std::string arguments, engine::OpExec exec) {
+    engine::OpDef def = engine::defineOp(std::move(name), std::move(label), "offline",
+                                         std::move(roles), std::move(arguments), std::move(exec));
     def.bulk = bulk;
-    def.arguments = std::move(arguments);
-    def.exec = std::move(exec);
     return def;
 }
 
