@@ -6,6 +6,7 @@
 #include "api/entry_point.hpp"
 #include "api/session.hpp"
 #include "store/json.hpp"
+#include "support/bench_vault.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -13,23 +14,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
 namespace json = boost::json;
-
-const std::string& vaultText() {
-    static const std::string text = [] {
-        const char* path = std::getenv("WENLO_BENCH_VAULT");
-        std::ifstream file(path ? path : "build/bench/vault.json", std::ios::binary);
-        std::stringstream buffer;
-        buffer << file.rdbuf();
-        return buffer.str();
-    }();
-    return text;
-}
 
 double peakMiB() {
     rusage usage{};
@@ -39,7 +27,7 @@ double peakMiB() {
 
 wenlo::api::Session openVault() {
     wenlo::api::Session session;
-    session.open(wenlo::store::parseJson(vaultText()), "journal");
+    session.open(wenlo::store::parseJson(benchVaultText()), "journal");
     return session;
 }
 
@@ -55,7 +43,7 @@ void submitEdit(wenlo::api::Session& session, const json::object& call) {
 }
 
 void BM_Open(benchmark::State& state) {
-    if (vaultText().empty()) {
+    if (benchVaultText().empty()) {
         state.SkipWithError("no vault: run node core/bench/vault/generate.mjs build/bench/vault.json");
         return;
     }
@@ -63,7 +51,7 @@ void BM_Open(benchmark::State& state) {
         wenlo::api::Session session = openVault();
         benchmark::DoNotOptimize(session.state());
     }
-    state.counters["MB"] = double(vaultText().size()) / 1e6;
+    state.counters["MB"] = double(benchVaultText().size()) / 1e6;
     state.counters["peakMiB"] = peakMiB();
 }
 

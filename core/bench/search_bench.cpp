@@ -6,33 +6,21 @@
 #include "api/entry_point.hpp"
 #include "api/session.hpp"
 #include "store/json.hpp"
+#include "support/bench_vault.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
 namespace json = boost::json;
 
-const std::string& vaultText() {
-    static const std::string text = [] {
-        const char* path = std::getenv("WENLO_BENCH_VAULT");
-        std::ifstream file(path ? path : "build/bench/vault.json", std::ios::binary);
-        std::stringstream buffer;
-        buffer << file.rdbuf();
-        return buffer.str();
-    }();
-    return text;
-}
-
 wenlo::api::Session& openedVault() {
     static wenlo::api::Session session = [] {
         wenlo::api::Session opened;
-        opened.open(wenlo::store::parseJson(vaultText()), "journal");
+        opened.open(wenlo::store::parseJson(benchVaultText()), "journal");
         return opened;
     }();
     return session;
@@ -134,7 +122,7 @@ void BM_FirstIndexBuild(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         wenlo::api::Session session;
-        session.open(wenlo::store::parseJson(vaultText()), "journal");
+        session.open(wenlo::store::parseJson(benchVaultText()), "journal");
         state.ResumeTiming();
         std::string answer = wenlo::api::call(session, "palette.results", paletteArgs("ga"));
         benchmark::DoNotOptimize(answer.data());

@@ -2,6 +2,7 @@
 
 #include "store/ids.hpp"
 #include "store/store_state.hpp"
+#include "todos/todo_values.hpp"
 
 #include <set>
 
@@ -26,6 +27,18 @@ std::string requireText(const json::object& args, std::string_view name) {
         throw OpError("invalid", std::string(name) + " is required", std::string(name));
     }
     return *value;
+}
+
+std::string momentArg(const engine::Context& context, const json::object& args) {
+    const json::value* at = store::member(args, "at");
+    if (!at || at->is_null()) {
+        return context.now();
+    }
+    auto time = todos::dateTimeValue(at);
+    if (!time) {
+        throw engine::invalid("Bad time", "at");
+    }
+    return *time;
 }
 
 store::RecordPtr mustItem(const engine::Context& context, const std::string& id) {

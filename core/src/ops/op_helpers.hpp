@@ -14,6 +14,8 @@ namespace json = boost::json;
 std::optional<std::string> textArg(const json::object& args, std::string_view name);
 // A required text argument ("<name> is required").
 std::string requireText(const json::object& args, std::string_view name);
+// The `at` argument as a stored date and time, or the call's time when absent ("Bad time").
+std::string momentArg(const engine::Context& context, const json::object& args);
 // The item of an id: `not-found` "Record not found", or "<title> isn't a todo, event or note".
 store::RecordPtr mustItem(const engine::Context& context, const std::string& id);
 

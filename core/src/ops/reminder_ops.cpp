@@ -66,18 +66,6 @@ void writeEntries(Context& context, const store::Record& owner, json::array entr
     }
 }
 
-std::string momentArg(const Context& context, const json::object& args) {
-    const json::value* at = store::member(args, "at");
-    if (!at || at->is_null()) {
-        return context.now();
-    }
-    auto time = todos::dateTimeValue(at);
-    if (!time) {
-        throw engine::invalid("Bad time", "at");
-    }
-    return *time;
-}
-
 std::optional<Extras> addReminder(Context& context, const json::object& args) {
     RecordPtr owner = mustOwner(context, args);
     const json::value* key = store::member(args, "key");

@@ -321,18 +321,6 @@ std::optional<Extras> editTodo(Context& context, const json::object& args) {
 
 // --- completing, reopening and statuses ---------------------------------------------------------
 
-std::string doneAt(const Context& context, const json::object& args) {
-    const json::value* at = store::member(args, "at");
-    if (!at || at->is_null()) {
-        return context.now();
-    }
-    auto time = todos::dateTimeValue(at);
-    if (!time) {
-        throw engine::invalid("Bad time", "at");
-    }
-    return *time;
-}
-
 // The about of the next occurrence: the completed todo's about record when it exists and is
 // titled otherwise than the todo; else the completed todo itself when it has notes; else its about.
 json::value nextAbout(const Context& context, const store::Record& item, const json::object& view) {
@@ -378,7 +366,7 @@ void createNext(Context& context, const store::Record& item, const json::object&
 
 void complete(Context& context, const store::Record& item, const json::object& args) {
     json::object view = todos::todoView(item);
-    change(context, item, json::object{{"done", doneAt(context, args)}, {"status", "done"}});
+    change(context, item, json::object{{"done", momentArg(context, args)}, {"status", "done"}});
     if (view.contains("repeat")) {
         auto given = textArg(args, "nextId");
         std::string nextId = given ? *given : todos::successorId(item.id());
