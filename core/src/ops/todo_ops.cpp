@@ -684,7 +684,8 @@ std::optional<Extras> snoozeTodo(Context& context, const json::object& args) {
 
 std::optional<Extras> acceptTodo(Context& context, const json::object& args) {
     RecordPtr item = mustTodo(context, args);
-    const json::value* accept = store::member(todos::todoView(*item), "accept");
+    json::object view = todos::todoView(*item);
+    const json::value* accept = store::member(view, "accept");
     if (!accept || !accept->is_bool() || accept->get_bool()) {
         return std::nullopt;
     }
