@@ -10,6 +10,7 @@ import { writeContext } from "../core/writeContext";
 import { comboOf, isEditable } from "../shell/keys";
 import { InlineCreate, type CreateHandler } from "./InlineCreate";
 import { journalPage } from "./journalPage";
+import { NO_SELECTION, toggleRow, visibleSelection, type ListSelection } from "./listSelection";
 import { FOLDER_PREFIX, isFolderId, notesCore, refusalOf, type FolderContents, type FolderEntry } from "./notesCore";
 import { ACTION_KEYS, openPageActions, runPageAction } from "./pageActions";
 import { followLink } from "./recordRoutes";
@@ -135,7 +136,7 @@ function EntryRow({ entry, contents, editable, selected, toggle, dragged, setDra
 export function FolderView({ folder }: { folder: string }) {
   void appState.version.value;
   const id = `${FOLDER_PREFIX}${folder}`;
-  const [selected, setSelected] = useState<string[]>([]);
+  const [selection, setSelection] = useState<ListSelection>(NO_SELECTION);
   const [dragged, setDragged] = useState<{ id: string } | null>(null);
   let contents: FolderContents;
   try {
@@ -151,10 +152,9 @@ export function FolderView({ folder }: { folder: string }) {
   }
   const { folder: summary, entries } = contents;
   const editable = summary.route.startsWith("#/notes/");
-  // Selected ids that are no longer listed drop out of the selection.
-  const visible = selected.filter((each) => entries.some((entry) => entry.id === each));
-  const toggle = (entryId: string) =>
-    setSelected(visible.includes(entryId) ? visible.filter((each) => each !== entryId) : [...visible, entryId]);
+  const ids = entries.map((entry) => entry.id);
+  const visible = visibleSelection(selection, ids).selected;
+  const toggle = (entryId: string) => setSelection(toggleRow(selection, ids, entryId));
   return (
     <section
       class="folder-view"
@@ -162,7 +162,7 @@ export function FolderView({ folder }: { folder: string }) {
       onKeyDown={(event) => {
         if (event.key === "Escape" && visible.length > 0 && !isEditable(event.target as Element)) {
           event.preventDefault();
-          setSelected([]);
+          setSelection(NO_SELECTION);
         }
       }}
     >
@@ -174,7 +174,7 @@ export function FolderView({ folder }: { folder: string }) {
           ⋯
         </button>
       </header>
-      {editable && <SelectionBar selected={visible} clear={() => setSelected([])} />}
+      {editable && <SelectionBar selected={visible} clear={() => setSelection(NO_SELECTION)} />}
       {entries.length === 0 ? (
         <p class="hint">This folder is empty.</p>
       ) : (
