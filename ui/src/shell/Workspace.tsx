@@ -4,7 +4,7 @@
 // entries. A rail or entries sidebar goes in the slot before the panes.
 import { useEffect, useMemo, useRef } from "preact/hooks";
 import { Fragment, type ComponentChildren } from "preact";
-import { signal } from "@preact/signals";
+import { computed, signal } from "@preact/signals";
 import { appState, phone } from "../core/appState";
 import { redo, undo } from "../core/actions";
 import { getPref } from "./preferences";
@@ -21,6 +21,10 @@ import { PRODUCT } from "./product";
 import { writeContext } from "../core/writeContext";
 import { NotesPage } from "../notes/NotesPage";
 import { closeTopOverlay } from "../overlays/overlayStack";
+import { SheetHost } from "../overlays/SheetHost";
+import { connectSheets } from "../overlays/sheetHost";
+import { BUILT_IN_SHEETS } from "./builtInSheets";
+import { interfaceRegistry } from "./interfaceRegistry";
 import { saveAllWork } from "../notes/saveAll";
 import { EntryView } from "../notes/EntryView";
 import { journal } from "../notes/journalCore";
@@ -204,6 +208,7 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
     [],
   );
   const panes = useMemo(() => new PaneController((hash) => router.go(hash), lookUpEntry), []);
+  const sheetParameter = useMemo(() => computed(() => router.loc.value.query.sheet ?? null), []);
   const started = useRef(false);
   const inertNow = useRef(inert);
   inertNow.current = inert;
@@ -288,6 +293,15 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
       back: workspaceBack,
       forward: () => {},
     }));
+    const disconnectSheets = connectSheets({
+      address: sheetParameter,
+      set: (raw, how) => router.setQuery({ sheet: raw }, { replace: how === "replace" }),
+      back: () => {
+        if (!router.canBack.peek()) return false;
+        router.back();
+        return true;
+      },
+    });
     const stopWatching = [router.loc, panes.state, settingsOpen].map((source) => source.subscribe(() => titlebar.update()));
     const actions = shortcutActions(openSettings, panes, newEntryIn);
     const onKey = (event: KeyboardEvent) => {
@@ -314,6 +328,7 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
     return () => {
       window.removeEventListener("keydown", onKey, true);
       stopWatching.forEach((stop) => stop());
+      disconnectSheets();
       titlebar.stop();
       detach();
       stopKeys();
@@ -450,6 +465,7 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
           })}
         </div>
       )}
+      <SheetHost registered={(kind) => interfaceRegistry.get("sheet", kind)} builtIn={BUILT_IN_SHEETS} />
     </div>
   );
 }
