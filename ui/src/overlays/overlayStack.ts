@@ -19,6 +19,11 @@ export function openOverlay(rank: OverlayRank, close: () => void): () => void {
   };
 }
 
+/** Whether any overlay is open. */
+export function overlayOpen(): boolean {
+  return entries.length > 0;
+}
+
 /** Closes the top overlay; false when none is open. */
 export function closeTopOverlay(): boolean {
   let top: Entry | null = null;

@@ -1,17 +1,18 @@
 // The workspace shown behind the lock screen once the vault is open: the router, the key
 // bindings and the title bar's navigation live as long as it does. Up to three panes with their
 // tab strips: pane 1 follows the location (the journal, an entry, a folder), panes 2 and 3 show
-// entries. A rail or entries sidebar goes in the slot before the panes.
+// entries. On the journal page the rail and the entries sidebar stand before the panes.
 import { useEffect, useMemo, useRef } from "preact/hooks";
 import { Fragment, type ComponentChildren } from "preact";
 import { computed, signal } from "@preact/signals";
 import { appState, phone } from "../core/appState";
 import { redo, undo } from "../core/actions";
-import { getPref } from "./preferences";
+import { getPref, prefsVersion } from "./preferences";
 import { comboOf, isEditable, startKeys } from "./keys";
 import { Router } from "./router";
 import type { RouteKind } from "./routes";
 import { SettingsPage } from "./SettingsPage";
+import { ShortcutsDialog, showShortcuts } from "./ShortcutsDialog";
 import type { ShellController } from "./shellController";
 import { connectTitlebar } from "./titlebarNavigation";
 import { VaultTools } from "./VaultTools";
@@ -20,7 +21,7 @@ import { keysCovered } from "./keys";
 import { PRODUCT } from "./product";
 import { writeContext } from "../core/writeContext";
 import { NotesPage } from "../notes/NotesPage";
-import { closeTopOverlay } from "../overlays/overlayStack";
+import { closeTopOverlay, overlayOpen } from "../overlays/overlayStack";
 import { SheetHost } from "../overlays/SheetHost";
 import { connectSheets } from "../overlays/sheetHost";
 import { BUILT_IN_SHEETS } from "./builtInSheets";
@@ -31,8 +32,11 @@ import { journal } from "../notes/journalCore";
 import { journalPage } from "../notes/journalPage";
 import { createEntry } from "../notes/newEntry";
 import { notesCore, FOLDER_PREFIX } from "../notes/notesCore";
+import { recordOpening } from "../notes/openings";
 import { AreaSeparator, wantedSize } from "./workspace/AreaSeparator";
-import { secondPaneWidth } from "./workspace/areaSizes";
+import { secondPaneWidth, treeWidth } from "./workspace/areaSizes";
+import { Navigation } from "./workspace/Navigation";
+import { SidebarController } from "./workspace/sidebarController";
 import { EmptyTab } from "./workspace/EmptyTab";
 import { LIST_ROUTE, NOT_SAVED, PaneController, newEmptyTabId } from "./workspace/paneController";
 import type { PaneMenuHost } from "./workspace/paneMenus";
@@ -76,7 +80,17 @@ function journalEntries(): string[] {
   return journal.ids({});
 }
 
-function shortcutActions(openSettings: () => void, panes: PaneController, newEntryIn: (pane: PaneNumber) => void): Map<string, () => boolean | void> {
+interface ShortcutAction {
+  id: string;
+  run: () => boolean | void;
+}
+
+/** Shortcuts that act while an overlay is open; the others are then consumed without acting. */
+const OVER_OVERLAYS = new Set(["search"]);
+/** Shortcuts an editable element keeps for itself. */
+const LEFT_TO_FIELDS = new Set(["undo", "redo"]);
+
+function shortcutActions(openSettings: () => void, panes: PaneController, newEntryIn: (pane: PaneNumber) => void, sidebar: SidebarController): Map<string, ShortcutAction> {
   const notInField = (action: () => void) => () => {
     if (isEditable(document.activeElement)) return false;
     action();
@@ -89,6 +103,7 @@ function shortcutActions(openSettings: () => void, panes: PaneController, newEnt
   };
   const actions: Record<string, () => boolean | void> = {
     settings: openSettings,
+    help: showShortcuts,
     undo: notInField(() => void undo()),
     redo: notInField(() => void redo()),
     "new-note": () => newEntryIn(active()),
@@ -120,13 +135,18 @@ function shortcutActions(openSettings: () => void, panes: PaneController, newEnt
         else panes.error.value = NOT_SAVED;
       });
     },
+    navigation: () => sidebar.toggle(),
+    files: () => sidebar.show("files"),
+    recent: () => sidebar.show("recent"),
+    "focus-mode": () => sidebar.toggleFocusMode(),
     "region-next": () => focusRegion(1),
     "region-previous": () => focusRegion(-1),
   };
-  const byCombo = new Map<string, () => boolean | void>();
+  const byCombo = new Map<string, ShortcutAction>();
   for (const shortcut of WORKSPACE_SHORTCUTS) {
-    const action = actions[shortcut.id];
-    if (action) shortcut.keys.forEach((keys) => byCombo.set(normaliseShortcut(keys), action));
+    if (!Object.hasOwn(actions, shortcut.id)) continue;
+    const action = { id: shortcut.id, run: actions[shortcut.id] };
+    shortcut.keys.forEach((keys) => byCombo.set(normaliseShortcut(keys), action));
   }
   return byCombo;
 }
@@ -274,6 +294,18 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
       if (!made) panes.error.value = journalPage.alert.peek();
     });
   };
+  const sidebar = useMemo(
+    () =>
+      new SidebarController({
+        toJournal: () => {
+          if (settingsOpen.peek()) closeSettings();
+          const shown = router.loc.peek().route;
+          if (shown.kind === "page" && shown.page === "notes") return;
+          void saveAllWork().then((saved) => (saved ? router.go(HOME) : (panes.error.value = NOT_SAVED)));
+        },
+      }),
+    [],
+  );
   const host: PaneMenuHost = {
     panes,
     entries: journalEntries,
@@ -284,6 +316,7 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
   };
 
   useEffect(() => {
+    document.documentElement.setAttribute("data-kelda-note-workspace", "");
     const stopRouter = router.start();
     const stopKeys = startKeys();
     const detach = shell.attachWorkspace(saveEverything, (hash) => router.go(hash));
@@ -303,7 +336,7 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
       },
     });
     const stopWatching = [router.loc, panes.state, settingsOpen].map((source) => source.subscribe(() => titlebar.update()));
-    const actions = shortcutActions(openSettings, panes, newEntryIn);
+    const actions = shortcutActions(openSettings, panes, newEntryIn, sidebar);
     const onKey = (event: KeyboardEvent) => {
       if (inertNow.current || event.defaultPrevented || event.isComposing || event.key === "Dead" || event.key === "AltGraph" || keysCovered()) return;
       if (isContextMenuRequest(event)) {
@@ -319,7 +352,9 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
         return;
       }
       const action = actions.get(combo);
-      if (action && action() !== false) {
+      if (!action || (LEFT_TO_FIELDS.has(action.id) && isEditable(document.activeElement))) return;
+      const consumedOnly = overlayOpen() && !OVER_OVERLAYS.has(action.id);
+      if (consumedOnly || action.run() !== false) {
         event.preventDefault();
         event.stopPropagation();
       }
@@ -329,6 +364,7 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
       window.removeEventListener("keydown", onKey, true);
       stopWatching.forEach((stop) => stop());
       disconnectSheets();
+      document.documentElement.removeAttribute("data-kelda-note-workspace");
       titlebar.stop();
       detach();
       stopKeys();
@@ -378,7 +414,21 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
   const groups = groupsOf(state);
   const shownIds = [1, 2, 3].map((pane) => shownEntry(state, pane as PaneNumber)).filter((id): id is string => id !== null);
   const pane1Blank = state.blankTabs[0];
-  const sideWidth = secondPaneWidth(wantedSize("sheet", appState.width.value), appState.width.value, 0);
+
+  // An entry that comes into view in any pane counts as opened, once.
+  const shownBefore = useRef<string[]>([]);
+  useEffect(() => {
+    if (!ready) return;
+    shownIds.filter((id) => !shownBefore.current.includes(id)).forEach(recordOpening);
+    shownBefore.current = shownIds;
+  }, [shownIds.join("\n"), ready]);
+
+  void prefsVersion.value;
+  const onJournal = route.route.kind === "page" && route.route.page === "notes";
+  const railShown = onJournal && ready && !sidebar.focusMode();
+  const width = appState.width.value;
+  const sidebarWidth = railShown && sidebar.shownList() ? treeWidth(wantedSize("tree", width), width) : 0;
+  const sideWidth = secondPaneWidth(wantedSize("sheet", width), width, sidebarWidth);
 
   const onList = !canGoBack();
 
@@ -388,8 +438,8 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
         <span class="word-mark">
           Wenlo <strong>{PRODUCT.label}</strong>
         </span>
-        <VaultTools shell={shell} openSettings={openSettings} />
-        {!shell.isProtected.value && (
+        {!railShown && <VaultTools shell={shell} openSettings={openSettings} />}
+        {!railShown && !shell.isProtected.value && (
           <button
             type="button"
             class="tool-button"
@@ -409,6 +459,21 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
       <p class="workspace-announcement" role="status">
         {panes.announcement.value}
       </p>
+      <div class="workspace-body">
+      {railShown && (
+        <Navigation
+          host={{
+            shell,
+            sidebar,
+            panes,
+            openSettings,
+            newEntry: newEntryIn,
+            entries: journalEntries,
+            journalPage: () => void saveAllWork().then((saved) => (saved ? router.go(HOME) : (panes.error.value = NOT_SAVED))),
+            opened: () => (settingsOpen.value = false),
+          }}
+        />
+      )}
       {settingsOpen.value ? (
         <main id="main" class="workspace-main" data-region="settings">
           <SettingsPage shell={shell} onClose={closeSettings} />
@@ -465,6 +530,8 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
           })}
         </div>
       )}
+      </div>
+      <ShortcutsDialog />
       <SheetHost registered={(kind) => interfaceRegistry.get("sheet", kind)} builtIn={BUILT_IN_SHEETS} />
     </div>
   );

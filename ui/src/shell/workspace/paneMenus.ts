@@ -19,6 +19,7 @@ import {
   type PaneNumber,
 } from "./panes";
 import { newEmptyTabId } from "./paneController";
+import { showShortcuts } from "../ShortcutsDialog";
 
 export const PANE_NAMES = ["First", "Second", "Third"] as const;
 
@@ -53,7 +54,12 @@ export function paneMenuItems(host: PaneMenuHost, pane: PaneNumber): MenuItem[] 
       { label: "Close other panes", hint: "Keep all tabs in this pane", run: () => void panes.run((now) => closeOtherPanes(now, pane)) },
     );
   }
-  items.push({ separator: true, label: "" }, { label: "All entries", run: host.allEntries }, { label: "Settings", run: host.openSettings });
+  items.push(
+    { separator: true, label: "" },
+    { label: "Keyboard shortcuts", kbd: "f1", run: showShortcuts },
+    { label: "All entries", run: host.allEntries },
+    { label: "Settings", run: host.openSettings },
+  );
   if (host.lock) items.push({ label: "Lock", run: host.lock });
   return items;
 }
