@@ -13,6 +13,7 @@ export function onWritePathLoadFailure(handler: () => void): void {
   onLoadFailure = handler;
 }
 
+/** Runs a use of the write path as a write task; a result equal to `failed` counts as a failure. */
 async function withWritePath<T>(use: (module: WritePathModule) => Promise<T>, failed: T): Promise<T> {
   return runWriteTask(async () => {
     let module: WritePathModule;
@@ -23,7 +24,7 @@ async function withWritePath<T>(use: (module: WritePathModule) => Promise<T>, fa
       return failed;
     }
     return use(module);
-  });
+  }, (result) => failed === undefined || result !== failed);
 }
 
 export function dispatch(op: string, args: Record<string, unknown> = {}, options: DispatchOptions = {}): Promise<OpResult | null> {

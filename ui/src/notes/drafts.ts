@@ -114,13 +114,25 @@ export function adoptStored(draft: Draft, stored: string, etag: string, body: st
   draft.error = "";
 }
 
-/** Saves every draft that holds unsaved text; true when all were saved. */
-export async function flushDrafts(): Promise<boolean> {
-  let all = true;
-  for (const draft of [...drafts.values()]) {
-    if (isDirty(draft) || draft.pending) {
-      if (!(await saveDraft(draft, null, false))) all = false;
-    }
+/** The message of a save that failed without saying why. */
+export const NOT_SAVED = "Note could not be saved";
+
+/** Why a draft was not saved, as save-all reports it. */
+function draftFailure(draft: Draft): string {
+  if (draft.active) return draft.error || NOT_SAVED;
+  let title = "Untitled";
+  try {
+    title = journal.entry(draft.id).title || "Untitled";
+  } catch {
+    // An entry that is gone keeps the plain name.
   }
-  return all;
+  return `“${title}” was not saved: ${draft.error || "unknown error"}. Copy or discard its text from the unsaved notes list, then try again.`;
+}
+
+/** Saves every draft that holds unsaved text; the first failure's message, or null when all were saved. */
+export async function flushDrafts(): Promise<string | null> {
+  for (const draft of [...drafts.values()]) {
+    if ((isDirty(draft) || draft.pending) && !(await saveDraft(draft, null, false))) return draftFailure(draft);
+  }
+  return null;
 }

@@ -75,13 +75,12 @@ export async function saveEntry(entry: UnsavedEntry): Promise<boolean> {
   return saved;
 }
 
-/** Saves every registered piece of work; true when all of it is saved. */
-export async function flushUnsaved(): Promise<boolean> {
-  let all = true;
+/** Saves the registered pieces of work one after another; the first failure stops it and is returned. */
+export async function flushUnsaved(): Promise<string | null> {
   for (const entry of [...entries.values()]) {
-    if (entry.isDirty() && !(await saveEntry(entry))) all = false;
+    if (entry.isDirty() && !(await saveEntry(entry))) return entry.error;
   }
-  return all;
+  return null;
 }
 
 export function discardEntry(entry: UnsavedEntry): void {

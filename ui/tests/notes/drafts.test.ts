@@ -65,7 +65,7 @@ describe("text drafts", () => {
     expect(draft.error).toBe("This note changed while you were editing. Your draft is still available.");
     expect(draft.body).toBe("My own words");
     expect(journal.entry(entryId).text).toBe("Changed in another window");
-    expect(await flushDrafts()).toBe(false);
+    expect(await flushDrafts()).toBe("This note changed while you were editing. Your draft is still available.");
 
     // Reopening the note in this window offers the unsaved text again.
     const reopened = openDraft(entryId, "Changed in another window", journal.entry(entryId).etag);

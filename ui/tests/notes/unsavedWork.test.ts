@@ -29,13 +29,13 @@ describe("the unsaved work registry", () => {
   it("saves every dirty piece on flush and reports whether all of it was saved", async () => {
     const details = work("Journal details", true);
     const title = work("Entry title", false);
-    expect(await flushUnsaved()).toBe(false);
+    expect(await flushUnsaved()).toBe("Entry title could not be saved");
     expect(details.piece.stored).toBe("draft");
     expect(title.piece.stored).toBe("");
     details.handle.detach();
     title.handle.discard();
     expect(title.piece.discarded).toBe(true);
-    expect(await flushUnsaved()).toBe(true);
+    expect(await flushUnsaved()).toBeNull();
   });
 
   it("keeps work whose view went away while dirty, until it is saved or discarded", async () => {
