@@ -95,6 +95,20 @@ function decodeBase64(text: string): Uint8Array {
   return bytes;
 }
 
+/** A string's lone surrogates, which JSON.stringify writes as "\\udXXX" escapes. */
+const LONE_SURROGATE_ESCAPE = /\\ud[89a-f][0-9a-f]{2}/i;
+
+/**
+ * Arguments as JSON text the core accepts: the core's JSON reader refuses lone surrogates (half of
+ * a character, left by a cut or a broken paste), so every string that holds one has it replaced by
+ * U+FFFD. Only texts that hold such an escape take the slower second pass.
+ */
+export function coreJson(args: object): string {
+  const text = JSON.stringify(args);
+  if (!LONE_SURROGATE_ESCAPE.test(text)) return text;
+  return JSON.stringify(args, (_key, value: unknown) => (typeof value === "string" ? value.toWellFormed() : value));
+}
+
 class WasmCore implements Core {
   private readonly encoder = new TextEncoder();
   private readonly decoder = new TextDecoder();
@@ -102,7 +116,7 @@ class WasmCore implements Core {
   constructor(private readonly module: WenloCoreModule) {}
 
   call<Answer = unknown>(method: string, args: object = {}): Answer | CoreRefusal {
-    return JSON.parse(this.callText(method, JSON.stringify(args))) as Answer | CoreRefusal;
+    return JSON.parse(this.callText(method, coreJson(args))) as Answer | CoreRefusal;
   }
 
   openStored(bytes: Uint8Array | null, kind: string, currentOnly: boolean): OpenAnswer | CoreRefusal {
@@ -127,7 +141,7 @@ class WasmCore implements Core {
   prepare<Result = unknown>(opCall: object, options: { text?: boolean } = {}): Prepared<Result> | CoreRefusal {
     const makeText = options.text ?? true;
     const answer = JSON.parse(
-      this.callText("prepare", JSON.stringify({ call: opCall, inlineText: false, text: makeText })),
+      this.callText("prepare", coreJson({ call: opCall, inlineText: false, text: makeText })),
     ) as { result: Result; committed: boolean } | CoreRefusal;
     if (isRefusal(answer)) return answer;
     const view = (): Uint8Array | null => (answer.committed && makeText ? this.textView() : null);

@@ -15,6 +15,14 @@ describe("core wrapper", () => {
     }
   });
 
+  it("hands over half characters as U+FFFD, whole pairs and lone surrogates alike", async () => {
+    const core = await loadCore();
+    expect.soft(core.call("inlinePlainText", { text: "cut \uD83D" })).toBe("cut \uFFFD");
+    expect.soft(core.call("inlinePlainText", { text: "\uDE00 pasted 😀" })).toBe("\uFFFD pasted 😀");
+    expect.soft(core.call("inlinePlainText", { text: `${"long ".repeat(20000)}\uD800` })).toBe(`${"long ".repeat(20000)}\uFFFD`);
+    expect.soft(core.call("inlinePlainText", { text: "a typed \\ud800 stays" })).toBe("a typed \\ud800 stays");
+  });
+
   it("returns refusals as error objects and never crashes", async () => {
     const core = await loadCore();
     const unknown = core.call("no.such.method", {});
