@@ -51,4 +51,42 @@ describe("the overlay hosts in the browser", () => {
     assert.deepEqual(browser.pageErrors, []);
     await page.close();
   });
+
+  it("shows the sheet the location names, under a menu that Escape closes first, and closes it back to the page", async () => {
+    const page = await browser.openApp();
+    await workspaceShown(page);
+    const paneActions = page.getByRole("button", { name: "First pane actions", exact: true });
+    await paneActions.focus();
+    await page.evaluate(() => (location.hash = "#/notes?sheet=people-import"));
+    const sheet = page.getByRole("dialog", { name: "Sheet" });
+    await sheet.getByRole("heading", { name: "People import" }).waitFor();
+    await sheet.getByText("This sheet arrives with its unit.").waitFor();
+
+    // The side panel may cover the button: the keyboard reaches it.
+    await paneActions.focus();
+    await page.keyboard.press("Enter");
+    const menu = page.getByRole("menu", { name: "First pane actions" });
+    await menu.waitFor();
+    // F1 does not open the shortcuts over an open overlay; Escape closes the menu first.
+    await page.keyboard.press("F1");
+    await page.keyboard.press("Escape");
+    await menu.waitFor({ state: "detached" });
+    assert.equal(await page.getByRole("dialog", { name: "Keyboard shortcuts" }).count(), 0);
+    assert.equal(await sheet.count(), 1);
+    await page.keyboard.press("Escape");
+    await sheet.waitFor({ state: "detached" });
+    assert.equal(await page.evaluate(() => location.hash), "#/notes");
+
+    // Without overlays F1 lists the shortcuts; Escape closes them and the focus comes back.
+    await paneActions.focus();
+    await page.keyboard.press("F1");
+    const help = page.getByRole("dialog", { name: "Keyboard shortcuts" });
+    await help.getByText("Search journal and commands").waitFor();
+    await help.getByText("Reorder rail tool / switch rail area").waitFor();
+    await page.keyboard.press("Escape");
+    await help.waitFor({ state: "detached" });
+    assert.equal(await focusedText(page), await paneActions.textContent());
+    assert.deepEqual(browser.pageErrors, []);
+    await page.close();
+  });
 });
