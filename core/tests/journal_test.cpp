@@ -397,6 +397,17 @@ TEST(JournalReflection, PromptSets) {
     EXPECT_EQ(sets[0].name, "Calm");
 }
 
+TEST_F(Journal, TemplateIsReadByItsId) {
+    json::value put = submit(
+        "kelda.template.put",
+        json::object{{"template",
+                      json::object{{"id", "weekly"}, {"name", "Weekly"}, {"body", "## Week\n"}}}});
+    EXPECT_EQ(put.at("status"), "applied") << store::toJson(put);
+    EXPECT_EQ(ask("journal.template", json::object{{"id", "weekly"}}),
+              (json::object{{"id", "weekly"}, {"name", "Weekly"}, {"body", "## Week\n"}}));
+    EXPECT_TRUE(ask("journal.template", json::object{{"id", "daily"}}).is_null());
+}
+
 TEST_F(Journal, DetailsAreSavedAgainstTheirBase) {
     create("note:a", "2026-03-10");
     json::value entry = ask("journal.entry", {{"id", "note:a"}});

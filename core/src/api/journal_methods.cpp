@@ -231,6 +231,24 @@ value promptSets(Session& session, const Args&) {
     return list;
 }
 
+// A notebook template's name and text (what "New entry from <name>" starts with), or null.
+value templateOf(Session& session, const Args& args) {
+    std::string id = textArg(args, "id");
+    const auto& notebook = session.snapshot().notebook;
+    const auto* resources = notebook ? notebook->value().if_object() : nullptr;
+    const auto* templates = resources ? store::arrayMember(*resources, "templates") : nullptr;
+    for (const auto& each : templates ? *templates : array()) {
+        const auto* item = each.if_object();
+        const auto* itemId = item ? store::stringMember(*item, "id") : nullptr;
+        const auto* name = item ? store::stringMember(*item, "name") : nullptr;
+        const auto* body = item ? store::stringMember(*item, "body") : nullptr;
+        if (itemId && name && body && *itemId == id) {
+            return object{{"id", id}, {"name", *name}, {"body", *body}};
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void registerJournalMethods(MethodTable& table) {
@@ -284,6 +302,7 @@ void registerJournalMethods(MethodTable& table) {
                                                                     textsArg(args, "questions")));
               });
     table.add("journal.promptSets", "{}", promptSets);
+    table.add("journal.template", "{id}", templateOf);
     table.add(
         "journal.promptSetBody", "{name, questions}", [](Session&, const Args& args) -> value {
             return value(views::promptSetBody(textArg(args, "name"), textsArg(args, "questions")));

@@ -14,6 +14,8 @@ export interface NewEntryRequest {
   reviewEnd?: string;
   /** The entry's first text (a template's). */
   body?: string;
+  /** The Notes folder the entry goes into; the inbox when not given. */
+  folder?: string;
 }
 
 /** Opens an entry in the workspace. */
@@ -36,7 +38,7 @@ export async function createEntry(request: NewEntryRequest, open: (id: string) =
     const id = `note:${crypto.randomUUID()}`;
     const result = await dispatch(
       "product.record.create",
-      { id, title: planned.title, body: request.body ?? "", details: planned.details },
+      { id, title: planned.title, body: request.body ?? "", details: planned.details, folder: request.folder },
       { quiet: true, onError: (problem) => (failure = problem.message) },
     );
     if (result) {

@@ -13,6 +13,9 @@ import { Router } from "./router";
 import type { RouteKind } from "./routes";
 import { SettingsPage } from "./SettingsPage";
 import { ShortcutsDialog, showShortcuts } from "./ShortcutsDialog";
+import { CommandPalette } from "./palette/CommandPalette";
+import { togglePalette } from "./palette/paletteState";
+import { paletteWorkspace } from "./palette/paletteWorkspace";
 import type { ShellController } from "./shellController";
 import { connectTitlebar } from "./titlebarNavigation";
 import { VaultTools } from "./VaultTools";
@@ -104,6 +107,7 @@ function shortcutActions(openSettings: () => void, panes: PaneController, newEnt
   const actions: Record<string, () => boolean | void> = {
     settings: openSettings,
     help: showShortcuts,
+    search: () => togglePalette(active()),
     undo: notInField(() => void undo()),
     redo: notInField(() => void redo()),
     "new-note": () => newEntryIn(active()),
@@ -314,6 +318,23 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
     openSettings,
     lock: () => void shell.lockButton(),
   };
+
+  const palette = paletteWorkspace({
+    panes,
+    entries: journalEntries,
+    openSettings,
+    showShortcuts,
+    sidebar: { shown: () => sidebar.shownList() !== null, toggle: () => sidebar.toggle(), show: (mode) => sidebar.show(mode) },
+    allEntries: host.allEntries,
+    lock: () => void shell.lockButton(),
+    toggleTheme: () => shell.toggleTheme(),
+    shownFolder: () => {
+      const shown = router.loc.peek().route;
+      const folder = shown.kind === "page" && shown.page === "notes" ? shown.params.folder : undefined;
+      return typeof folder === "string" ? `${FOLDER_PREFIX}${folder}` : undefined;
+    },
+    opened: () => (settingsOpen.value = false),
+  });
 
   useEffect(() => {
     document.documentElement.setAttribute("data-kelda-note-workspace", "");
@@ -532,6 +553,7 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
       )}
       </div>
       <ShortcutsDialog />
+      <CommandPalette workspace={palette} />
       <SheetHost registered={(kind) => interfaceRegistry.get("sheet", kind)} builtIn={BUILT_IN_SHEETS} />
     </div>
   );

@@ -7,8 +7,10 @@ import type { PaneNumber } from "../workspace/panes";
 export type PaletteScope = "all" | "commands" | "create";
 
 export interface PaletteSession {
-  /** The pane entries chosen here open in. */
+  /** The pane it was opened from; entries chosen here open there. */
   pane: PaneNumber;
+  /** Opened to add a pane: the chosen entry opens in a new pane. */
+  addsPane: boolean;
   query: string;
   scope: PaletteScope;
   /** The highlighted row's position. */
@@ -27,25 +29,31 @@ export const paletteIsOpen = computed(() => palette.value !== null);
 let serial = 0;
 let opener: Element | null = null;
 
-/** Opens the palette for a pane (a fresh query), or moves the open palette to that pane. */
-export function openPalette(pane: PaneNumber): void {
+/**
+ * Opens the palette for a pane with an empty query, or moves the open palette to that pane. With
+ * `addsPane`, the entry chosen opens in a new pane beside it.
+ */
+export function openPalette(pane: PaneNumber, addsPane = false): void {
   const open = palette.peek();
   if (open) {
-    palette.value = { ...open, pane };
+    palette.value = { ...open, pane, addsPane };
     return;
   }
   opener = document.activeElement;
   serial += 1;
-  palette.value = { pane, query: "", scope: "all", highlighted: 0, busy: false, error: "", serial };
+  palette.value = { pane, addsPane, query: "", scope: "all", highlighted: 0, busy: false, error: "", serial };
 }
 
-/** Closes the palette, forgetting its query, and gives focus back to where it was. */
-export function closePalette(): void {
+/**
+ * Closes the palette, forgetting its query. Focus goes back to where it was, unless what was
+ * chosen takes it (a new entry's text).
+ */
+export function closePalette(returnFocus = true): void {
   if (!palette.peek()) return;
   palette.value = null;
   const returning = opener;
   opener = null;
-  if (returning instanceof HTMLElement && returning.isConnected) returning.focus();
+  if (returnFocus && returning instanceof HTMLElement && returning.isConnected) returning.focus();
 }
 
 /** Opens the palette for a pane, or closes it when it is open. */

@@ -5,7 +5,8 @@ import { signal } from "@preact/signals";
 import { saveAllWork } from "../../notes/saveAll";
 import { getPref, setPref } from "../preferences";
 import { EMPTY_HISTORY, stepHistory, visit, type PaneHistory } from "./paneHistory";
-import { addEmptyPane, EMPTY_TAB_PREFIX, initialPanes, isEmptyTab, openInPane, shownEntry, type Outcome, type PaneNumber, type PaneState } from "./panes";
+import { openPalette } from "../palette/paletteState";
+import { EMPTY_TAB_PREFIX, initialPanes, isEmptyTab, openInPane, shownEntry, type Outcome, type PaneNumber, type PaneState } from "./panes";
 
 export const LIST_ROUTE = "#/notes?library=all";
 export const NOT_SAVED = "Note could not be saved";
@@ -62,14 +63,18 @@ export class PaneController {
 
   /**
    * Takes an outcome: the refusal into the alert line, or the new state, route and announcement.
-   * An entry to be chosen for a new pane is chosen in an empty tab of that pane.
+   * An entry to be chosen for a new pane is chosen in the command palette, which remembers that
+   * it adds a pane.
    */
   apply(outcome: Outcome): boolean {
     if ("refused" in outcome) {
       this.error.value = outcome.refused;
       return false;
     }
-    if (outcome.palette) return this.apply(addEmptyPane(outcome.state, newEmptyTabId()));
+    if (outcome.palette) {
+      openPalette(outcome.state.activePane, true);
+      return true;
+    }
     this.set(outcome.state);
     if (outcome.announce) this.announcement.value = outcome.announce;
     if (outcome.go) {

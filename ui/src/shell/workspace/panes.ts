@@ -299,12 +299,15 @@ export function addPane(state: PaneState, entries: string[], given?: string): Ou
   return applyLayout(state, groups, groups.length, true);
 }
 
-/** A new pane showing the empty tab `emptyId`, where an entry is chosen. */
-export function addEmptyPane(state: PaneState, emptyId: string): Outcome {
-  const groups = groupsOf(state);
-  if (groups.length >= 3) return { refused: REFUSALS.threeEntryPanes };
-  groups.push({ ids: [emptyId], active: emptyId });
-  return applyLayout({ ...state, emptyTabs: [...state.emptyTabs, emptyId] }, groups, groups.length, true);
+/** Adds panes as `addPane` does until three are open; refused only when none could be added. */
+export function addPanesUpToThree(state: PaneState, entries: string[]): Outcome {
+  let outcome = addPane(state, entries);
+  while (!("refused" in outcome) && !outcome.palette && paneCount(outcome.state) < 3) {
+    const next = addPane(outcome.state, entries);
+    if ("refused" in next) break;
+    outcome = next;
+  }
+  return outcome;
 }
 
 /** With a second pane, panes 2 and 3 close and their tabs stay in pane 1; otherwise a pane is added. */

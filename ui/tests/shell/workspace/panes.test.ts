@@ -1,8 +1,8 @@
 // The tabs and panes over plain state: every operation, where pane 1 goes and every refusal.
 import { describe, expect, it } from "vitest";
 import {
-  addEmptyPane,
   addPane,
+  addPanesUpToThree,
   applyLayout,
   closeOtherPanes,
   closePane,
@@ -214,10 +214,22 @@ describe("panes", () => {
     expect(refusal(addPane(panes(start), entries, given))).toBe(reason);
   });
 
-  it("asks for an entry to be chosen when pane 1 shows none, in a new pane's empty tab", () => {
+  it("asks for an entry to be chosen in the palette when pane 1 shows none", () => {
     expect(addPane(panes(`${E1}*`), ["x"])).toMatchObject({ palette: true });
-    expect(after(addEmptyPane(panes("a*"), E2))).toMatchObject({ layout: `a* | ${E2}*`, active: 2 });
-    expect(refusal(addEmptyPane(panes("a* | b* | c*"), E2))).toBe("Three entry panes are already open.");
+  });
+
+  it.each([
+    { start: "a* b", entries: ["c"], layout: "a* | b* | c*" },
+    { start: "a* | b*", entries: ["c"], layout: "a* | b* | c*" },
+    { start: "a*", entries: ["b"], layout: "a* | b*" },
+  ])("adds panes up to three from $start", ({ start, entries, layout }) => {
+    expect(after(addPanesUpToThree(panes(start), entries))).toMatchObject({ layout, active: layout.split("|").length });
+  });
+
+  it("adds no pane up to three where none can be added", () => {
+    expect(refusal(addPanesUpToThree(panes("a* | b* | c*"), ["d"]))).toBe("Three entry panes are already open.");
+    expect(refusal(addPanesUpToThree(panes("a*"), ["a"]))).toBe("Choose a different note for this pane.");
+    expect(addPanesUpToThree(panes(`${E1}*`), ["x"])).toMatchObject({ palette: true });
   });
 
   it("toggles split view: a pane is added, then panes 2 and 3 close into pane 1", () => {
