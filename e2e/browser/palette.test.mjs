@@ -223,7 +223,8 @@ describe("the command palette over a journal with files and a template", () => {
     await page.locator('[data-pane="2"]').waitFor({ state: "detached" });
   });
 
-  it("lists the create commands after “+” and starts an entry from a template", async () => {
+  it("lists the create commands after “+” and starts an entry from a template in the open entry's folder", async () => {
+    await waitForPath(page, 1, "Letters");
     await openPalette(page);
     await search(page, "+", "New entry from Gratitude");
     assert.deepEqual(await rowLabels(page), ["New entry", "New entry from Gratitude"]);
@@ -231,5 +232,6 @@ describe("the command palette over a journal with files and a template", () => {
     await paletteInput(page).press("Enter");
     await waitForPath(page, 1, "Gratitude");
     await page.locator('[data-pane="1"]').getByText("Three good things").first().waitFor();
+    await page.locator('[data-pane="1"] .page-header').getByRole("button", { name: "Folder Vault › Folder 0. Move to…" }).waitFor();
   });
 });

@@ -72,10 +72,11 @@ function PaletteDialog({ session, workspace }: { session: PaletteSession; worksp
   const today = appState.today.value;
   usePaletteOverlay(session.serial);
 
-  const commands = paletteCommands(workspace.commands(session.pane));
+  let commands: PaletteCommand[] = [];
   let results: PaletteResults = { rows: [], createTitle: null };
   let failure = "";
   try {
+    commands = paletteCommands(workspace.commands(session.pane));
     results = paletteCore.results(session.query, session.scope, commandsForCore(commands), today);
   } catch (error) {
     failure = error instanceof Error ? error.message : String(error);
@@ -101,7 +102,7 @@ function PaletteDialog({ session, workspace }: { session: PaletteSession; worksp
 
   const target: ChoiceTarget = {
     openEntry: (id, focusText) => workspace.openEntry(session.pane, session.addsPane, id, focusText),
-    folder: workspace.folderFor(session.pane),
+    folder: () => workspace.folderFor(session.pane),
     today,
   };
 

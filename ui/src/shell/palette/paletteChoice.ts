@@ -12,7 +12,7 @@ export interface ChoiceTarget {
   /** Opens an entry where the palette serves; the refusal, or null. */
   openEntry: (id: string, focusText: boolean) => Promise<string | null>;
   /** The folder new entries go into; the inbox when undefined. */
-  folder: string | undefined;
+  folder: () => string | undefined;
   today: string;
 }
 
@@ -25,7 +25,7 @@ export interface NewEntryChoice {
 export async function createFromPalette(target: ChoiceTarget, choice: NewEntryChoice): Promise<string | null> {
   let opening: Promise<string | null> = Promise.resolve(null);
   const title = choice.title?.trim() || undefined;
-  const made = await createEntry({ date: target.today, title, body: choice.body, folder: target.folder }, (id) => {
+  const made = await createEntry({ date: target.today, title, body: choice.body, folder: target.folder() }, (id) => {
     opening = target.openEntry(id, true);
   });
   if (!made) {
