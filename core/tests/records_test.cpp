@@ -175,3 +175,33 @@ TEST(Records, WikiTextBelongsToTheWikiAgent) {
 
 }  // namespace
 }  // namespace wenlo::store
+
+namespace wenlo::store {
+namespace {
+
+using testing::callCore;
+
+TEST(Records, TypeTableForTheInterface) {
+    api::Session session = testing::openBaseline();
+    const json::array types = callCore(session, "recordTypes", json::object{}).as_array();
+    auto find = [&](std::string_view type) -> json::object {
+        for (const json::value& entry : types) {
+            if (entry.at("type").as_string() == type) {
+                return entry.as_object();
+            }
+        }
+        return {};
+    };
+    EXPECT_EQ(find("org"), (json::object{{"type", "org"},
+                                         {"kind", "page"},
+                                         {"label", "Organization"},
+                                         {"plural", "Organizations"},
+                                         {"icon", "building"},
+                                         {"tree", "wiki"}}));
+    EXPECT_EQ(find("note").at("label"), "Entry");
+    EXPECT_EQ(find("invoice").at("kind"), "record");
+    EXPECT_EQ(find("folder").at("kind"), "system");
+}
+
+} // namespace
+} // namespace wenlo::store

@@ -5,12 +5,13 @@
 #include "api/session.hpp"
 #include "engine/registry.hpp"
 #include "ops/record_ops.hpp"
+#include "store/clock.hpp"
 #include "store/details.hpp"
 #include "store/field_values.hpp"
-#include "store/clock.hpp"
 #include "store/ids.hpp"
 #include "store/names.hpp"
 #include "store/record_schema.hpp"
+#include "store/record_types.hpp"
 #include "store/snapshot.hpp"
 #include "views/object_record.hpp"
 
@@ -115,6 +116,19 @@ void registerStoreMethods(MethodTable& table) {
                   }
                   return recordOrNull(
                       views::objectRecord(*session.state(), textArg(args, "base"), params));
+              });
+    table.add("recordTypes", "{} -> [{type, kind (page|record|system), label, plural, icon, tree}]",
+              [](Session&, const Args&) -> Answer {
+                  json::array list;
+                  for (const store::RecordType& type : store::recordTypes()) {
+                      list.push_back(json::object{{"type", type.type},
+                                                  {"kind", type.kind},
+                                                  {"label", type.label},
+                                                  {"plural", type.plural},
+                                                  {"icon", type.icon},
+                                                  {"tree", type.tree}});
+                  }
+                  return json::value(std::move(list));
               });
     table.add("record", "{id} -> the record (exact id) or null", [](Session& session, const Args& args) -> Answer {
         return recordOrNull(session.state()->record(textArg(args, "id")));
