@@ -1,7 +1,7 @@
 // The one stack of open overlays. Each open menu, dialog, picker or sheet holds an entry with its
 // rank; Escape closes the entry with the highest rank, the newest among equal ranks.
 import { useEffect, useRef } from "preact/hooks";
-import type { OverlayRank } from "./overlayTypes";
+import { OVERLAY_RANK, type OverlayRank } from "./overlayTypes";
 
 interface Entry {
   rank: OverlayRank;
@@ -19,9 +19,9 @@ export function openOverlay(rank: OverlayRank, close: () => void): () => void {
   };
 }
 
-/** Whether any overlay is open. */
+/** Whether an overlay is open; banners do not count, since they leave the keyboard to the page. */
 export function overlayOpen(): boolean {
-  return entries.length > 0;
+  return entries.some((entry) => entry.rank > OVERLAY_RANK.banner);
 }
 
 /** Closes the top overlay; false when none is open. */
