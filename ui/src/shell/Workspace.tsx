@@ -59,6 +59,7 @@ import {
 } from "./workspace/panes";
 import { focusPaneSurface, focusRegion } from "./workspace/regions";
 import { TabStrip } from "./workspace/TabStrip";
+import { startReminders } from "../todos/reminders/startReminders";
 import "./workspace/workspace.css";
 
 const HOME = "#/notes";
@@ -420,6 +421,10 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
     const id = place.slug && entry ? journal.entry(place.slug).id : null;
     panes.set(followLocation(panes.state.peek(), id, entry?.archived ?? false));
   }, [route, ready]);
+
+  // Reminders fire and are announced while the vault is open and not being locked.
+  const locking = shell.locking.value;
+  useEffect(() => (ready && !locking ? startReminders() : undefined), [ready, locking]);
 
   // Tabs of entries deleted here or in another window close.
   const version = appState.version.value;
