@@ -56,10 +56,11 @@ export function closePalette(returnFocus = true): void {
   if (returnFocus && returning instanceof HTMLElement && returning.isConnected) returning.focus();
 }
 
-/** Opens the palette for a pane, or closes it when it is open. */
+/** Opens the palette for a pane, or closes it when it is open and no choice is running. */
 export function togglePalette(pane: PaneNumber): void {
-  if (palette.peek()) closePalette();
-  else openPalette(pane);
+  const open = palette.peek();
+  if (!open) openPalette(pane);
+  else if (!open.busy) closePalette();
 }
 
 /** Changes the open palette; nothing when it is closed. */
