@@ -88,13 +88,43 @@ export interface FolderPickerRequest {
   onpick: (folderId: string | null) => void;
 }
 
-/** Pickers whose content arrives with later screens (date, month, relation, select). */
+/** The relation picker: a record of the types `to` (several with `many`). */
+export interface RelationPickerRequest {
+  kind: "relation";
+  label: string;
+  anchor?: Anchor;
+  /** The record types that may be picked. */
+  to: string[];
+  many?: boolean;
+  selected?: string[];
+  allowClear?: boolean;
+  /** Called with the picked record's id, or null when cleared. */
+  onpick: (id: string | null) => void;
+}
+
+/** The select picker: one of a list of values. */
+export interface SelectPickerRequest {
+  kind: "select";
+  label: string;
+  anchor?: Anchor;
+  options: string[];
+  /** How values are shown; a value without a label shows itself. */
+  labels?: Readonly<Record<string, string>>;
+  value?: string | null;
+  allowClear?: boolean;
+  /** Offered as "Create ‘<text>’" when no option equals the typed text. */
+  oncreate?: (text: string) => void;
+  /** Called with the chosen value, or null when cleared. */
+  onpick: (value: string | null) => void;
+}
+
+/** Pickers whose content arrives with later screens (date, month). */
 export interface OtherPickerRequest {
-  kind: "date" | "month" | "relation" | "select";
+  kind: "date" | "month";
   label: string;
   anchor?: Anchor;
   onpick: (value: unknown) => void;
   [option: string]: unknown;
 }
 
-export type PickerRequest = FolderPickerRequest | OtherPickerRequest;
+export type PickerRequest = FolderPickerRequest | RelationPickerRequest | SelectPickerRequest | OtherPickerRequest;
