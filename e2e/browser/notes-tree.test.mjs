@@ -63,7 +63,7 @@ async function storyFolder(page, title) {
 
 /** Opens a row's actions menu and chooses one of them. */
 async function rowAction(page, title, action) {
-  await page.getByRole("button", { name: `Actions for ${title}`, exact: true }).click();
+  await folderView(page).getByRole("button", { name: `Actions for ${title}`, exact: true }).click();
   await page.getByRole("menu", { name: `Actions for ${title}` }).getByRole("menuitem", { name: action }).click();
 }
 
@@ -80,6 +80,11 @@ async function dialogContent(page) {
     texts: await shown.locator("p").allTextContents(),
     buttons: await shown.getByRole("button").allTextContents(),
   };
+}
+
+/** The folder view in pane 1; the entries sidebar beside it lists the same notes. */
+function folderView(page) {
+  return page.locator(".folder-view");
 }
 
 function treeLink(page, title) {
@@ -360,11 +365,11 @@ describe("the notes tree in the browser", () => {
     await row(page, "Gamma").waitFor();
     await page.keyboard.press("Escape");
 
-    await page.getByRole("checkbox", { name: "Select Alpha" }).check();
+    await folderView(page).getByRole("checkbox", { name: "Select Alpha" }).check();
     const bar = page.getByRole("toolbar", { name: "Selection" });
     await bar.getByText("1 selected").waitFor();
     assert.equal(await bar.getByRole("button", { name: "Archive selected notes" }).isEnabled(), true);
-    await page.getByRole("checkbox", { name: "Select Gamma" }).check();
+    await folderView(page).getByRole("checkbox", { name: "Select Gamma" }).check();
     await bar.getByText("2 selected").waitFor();
     const archive = bar.getByRole("button", { name: "Archive selected notes" });
     assert.equal(await archive.isDisabled(), true);
@@ -390,8 +395,8 @@ describe("the notes tree in the browser", () => {
     await folderHeading(page, "Desk").waitFor();
     assert.deepEqual((await rowTitles(page)).sort(), ["Alpha", "Beta", "Gamma"]);
 
-    await page.getByRole("checkbox", { name: "Select Beta" }).check();
-    await page.getByRole("checkbox", { name: "Select Beta" }).press("Escape");
+    await folderView(page).getByRole("checkbox", { name: "Select Beta" }).check();
+    await folderView(page).getByRole("checkbox", { name: "Select Beta" }).press("Escape");
     assert.equal(await bar.count(), 0);
     await page.close();
   });

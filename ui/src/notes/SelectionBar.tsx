@@ -27,7 +27,8 @@ function deleteQuestion(ids: string[]) {
   };
 }
 
-export function SelectionBar({ selected, clear }: { selected: string[]; clear: () => void }) {
+/** `returnFocus` takes the focus when the element that had it is gone after the update. */
+export function SelectionBar({ selected, clear, returnFocus }: { selected: string[]; clear: () => void; returnFocus?: () => void }) {
   const [alert, setAlert] = useState("");
   if (selected.length === 0) return null;
   const archiveBlocked = selected.some(isFolderId) ? NO_FOLDERS_TO_ARCHIVE : null;
@@ -46,7 +47,10 @@ export function SelectionBar({ selected, clear }: { selected: string[]; clear: (
     const result = await dispatch("notes.sidebar.bulk", { ids: selected, action }, { onError: (error) => (failure = error.message) });
     if (result) clear();
     else setAlert(failure || "Could not update the selection");
-    if (focus?.isConnected) focus.focus();
+    requestAnimationFrame(() => {
+      if (focus?.isConnected) focus.focus();
+      else returnFocus?.();
+    });
   };
 
   return (

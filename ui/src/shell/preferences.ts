@@ -1,5 +1,6 @@
 // The user's preferences: a flat map of dotted keys to JSON values, overlaid on defaults. The
 // shell initialises it from the vault and writes every change back through the backend.
+import { signal } from "@preact/signals";
 
 export type Prefs = Readonly<Record<string, unknown>>;
 export type PrefsListener = (next: Prefs, previous: Prefs) => void;
@@ -39,9 +40,13 @@ export function mergePrefs(stored: Prefs): Prefs {
 let current: Prefs = DEFAULT_PREFS;
 let listener: PrefsListener | null = null;
 
+/** Rises whenever the preferences change (here or adopted from another window): views read them again. */
+export const prefsVersion = signal(0);
+
 export function initPrefs(stored: Prefs, onChange: PrefsListener | null): void {
   current = mergePrefs(stored);
   listener = onChange;
+  prefsVersion.value += 1;
 }
 
 export function getPref<T = unknown>(key: string): T | undefined {
@@ -54,6 +59,7 @@ export function setPref(key: string, value: unknown): void {
   if (value === undefined) delete next[key];
   else next[key] = value;
   current = next;
+  prefsVersion.value += 1;
   listener?.(next, previous);
 }
 

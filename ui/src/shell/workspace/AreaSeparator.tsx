@@ -16,7 +16,7 @@ export function storedArea(key: AreaKey): StoredArea | undefined {
   return typeof panes === "object" && panes !== null ? readStoredArea((panes as Record<string, unknown>)[key]) : undefined;
 }
 
-function storeArea(key: AreaKey, value: StoredArea | undefined): void {
+export function storeArea(key: AreaKey, value: StoredArea | undefined): void {
   const panes = getPref<unknown>("panes");
   const next: Record<string, unknown> = typeof panes === "object" && panes !== null ? { ...(panes as Record<string, unknown>) } : {};
   if (value === undefined) delete next[key];
