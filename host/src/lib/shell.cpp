@@ -5,6 +5,7 @@
 #include "lib/command_bridge.h"
 #include "lib/downloads.h"
 #include "lib/labels.h"
+#include "lib/notifications.h"
 #include "lib/schemes.h"
 #include "lib/startup_scripts.h"
 
@@ -35,7 +36,7 @@ void on_view_close(WebKitWebView* view, gpointer) {
 
 void on_initialize_notification_permissions(WebKitWebContext* context, gpointer) {
     // The application's own origin may show notifications (reminders) without asking.
-    const std::string origin_uri = std::string(kAppScheme) + "://" + std::string(kLocalHost) + "/";
+    const std::string origin_uri = notification_origin_uri();
     WebKitSecurityOrigin* origin = webkit_security_origin_new_for_uri(origin_uri.c_str());
     GList* allowed = g_list_append(nullptr, origin);
     webkit_web_context_initialize_notification_permissions(context, allowed, nullptr);
@@ -157,6 +158,7 @@ HostWindow& Shell::create_window(const std::string& label, const std::string& ur
     g_object_set_data(G_OBJECT(window), kWindowIdKey, GSIZE_TO_POINTER(id));
     g_object_set_data(G_OBJECT(view), kWindowIdKey, GSIZE_TO_POINTER(id));
     g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), this);
+    g_signal_connect(view, "show-notification", G_CALLBACK(on_show_notification), this);
     g_signal_connect(window, "delete-event", G_CALLBACK(on_delete_event), this);
     g_signal_connect(window, "destroy", G_CALLBACK(on_destroy), this);
 
@@ -226,6 +228,29 @@ void Shell::dispatch_page_event(const HostWindow& window, std::string_view event
 void Shell::on_destroy(GtkWidget* widget, gpointer data) {
     auto* shell = static_cast<Shell*>(data);
     shell->forget(window_id_of(G_OBJECT(widget)));
+}
+
+gboolean Shell::on_show_notification(WebKitWebView* view, WebKitNotification* notification,
+                                     gpointer data) {
+    auto* shell = static_cast<Shell*>(data);
+    HostWindow* window = shell->find_window(view);
+    const std::string uri = window != nullptr ? window->committed_uri : std::string();
+    if (notification_choice(window != nullptr, uri) == NotificationChoice::close) {
+        webkit_notification_close(notification);
+        return TRUE;
+    }
+    // WebKit shows it through org.freedesktop.Notifications; a click brings its window forward.
+    g_object_set_data(G_OBJECT(notification), kWindowIdKey, GSIZE_TO_POINTER(window->id));
+    g_signal_connect(notification, "clicked", G_CALLBACK(on_notification_clicked), shell);
+    return FALSE;
+}
+
+void Shell::on_notification_clicked(WebKitNotification* notification, gpointer data) {
+    auto* shell = static_cast<Shell*>(data);
+    if (HostWindow* window = shell->find_window(window_id_of(G_OBJECT(notification)));
+        window != nullptr) {
+        gtk_window_present(window->window);
+    }
 }
 
 void Shell::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {

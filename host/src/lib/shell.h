@@ -70,6 +70,9 @@ private:
     WebKitWebView* create_view(bool controlled_by_automation, WebKitUserContentManager* manager);
     void forget(std::uint64_t id);
     static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data);
+    static gboolean on_show_notification(WebKitWebView* view, WebKitNotification* notification,
+                                         gpointer data);
+    static void on_notification_clicked(WebKitNotification* notification, gpointer data);
     static gboolean on_delete_event(GtkWidget* widget, GdkEvent*, gpointer data);
     static void on_destroy(GtkWidget* widget, gpointer data);
     static WebKitWebView* on_automation_create_view(WebKitAutomationSession*, gpointer data);
