@@ -1,6 +1,7 @@
 // Short notices at the edge of the window: success messages with Undo, failures in the error
 // tone. At most the last three are shown; each closes by itself after its display time.
 import { signal } from "@preact/signals";
+import { ask } from "./coreQuery";
 
 const MAX_SHOWN = 3;
 const DEFAULT_MS = 6000;
@@ -43,17 +44,12 @@ function startTimer(id: number, ms: number): void {
   timers.set(id, timer);
 }
 
-const NAME_CHARACTERS = 32;
-
 /**
- * A name as toasts show it: white space collapsed and trimmed; longer than 32 characters, its
- * first 31 (trailing spaces removed) and "…".
+ * A name as toasts show it (the core's rule): white space collapsed and trimmed; longer than 32
+ * characters, its first 31 (trailing spaces removed) and "…".
  */
 export function toastText(text: string): string {
-  const collapsed = text.replace(/\s+/g, " ").trim();
-  const characters = [...collapsed];
-  if (characters.length <= NAME_CHARACTERS) return collapsed;
-  return `${characters.slice(0, NAME_CHARACTERS - 1).join("").trimEnd()}…`;
+  return ask<string>("toastText", { text });
 }
 
 export function showToast(text: string, options: ToastOptions = {}): number {

@@ -1,6 +1,14 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import { loadCore } from "../../src/core/core";
 import { clearToasts, dismissToast, pauseToast, resumeToast, showToast, toastText, toasts } from "../../src/core/toasts";
+import { UndoHistory } from "../../src/core/undoHistory";
+import { setWriteContext } from "../../src/core/writeContext";
 
+// Names are cut by the core.
+beforeAll(async () => {
+  setWriteContext({ core: await loadCore(), history: new UndoHistory(), go: () => {}, currentPath: () => "/", deviceName: () => "desk" });
+});
+afterAll(() => setWriteContext(null));
 beforeEach(() => vi.useFakeTimers());
 afterEach(() => {
   clearToasts();
