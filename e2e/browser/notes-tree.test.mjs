@@ -149,7 +149,8 @@ describe("the notes tree in the browser", () => {
     assert.equal(await page.evaluate(() => document.activeElement?.closest(".folder-entry")?.textContent?.includes("Soup ideas")), true);
 
     // Undo puts the row back; the order kept in the vault survives a reload.
-    await page.locator("body").click();
+    // A click on the top bar leaves the row, away from every control.
+    await page.locator(".workspace-bar").click({ position: { x: 600, y: 5 } });
     await page.keyboard.press("Control+Z");
     await toast(page, /^Undone/).waitFor();
     assert.deepEqual(await rowTitles(page), beforeKey);
@@ -463,6 +464,10 @@ describe("the notes tree in the browser", () => {
     await settled(other);
     assert.equal(await other.getByLabel("Title").inputValue(), "Reading list");
     await other.close();
+    // The other window stored its opening of the note in the vault; this one reads the vault again.
+    await page.reload();
+    await settled(page);
+    await header.getByText("Note", { exact: true }).waitFor();
 
     // Deleted while on screen, the page gives way to the journal.
     await header.getByRole("button", { name: "Entry actions" }).click();
