@@ -293,5 +293,12 @@ describe("the journal workspace's panes and tabs", () => {
     await page.getByRole("button", { name: `Unpin tab ${titles[1]}`, exact: true }).waitFor();
     assert.deepEqual(await tabTitles(page, "Note tabs"), [`•${titles[1]}`]);
     await page.waitForFunction((title) => document.querySelector('[data-pane="1"] .pane-path')?.textContent === title, titles[1]);
+
+    // The entry's own actions menu starts with the pane's items.
+    await pane(page, 1).getByRole("button", { name: "Entry actions" }).click();
+    const entryMenu = page.getByRole("menu", { name: "Entry actions" });
+    assert.deepEqual((await entryMenu.getByRole("menuitem").allTextContents()).slice(0, 2), ["Unpin tab", "Add entry pane"]);
+    await entryMenu.getByRole("menuitem", { name: "Unpin tab", exact: true }).click();
+    await page.getByRole("button", { name: `Pin tab ${titles[1]}`, exact: true }).waitFor();
   });
 });

@@ -1,16 +1,27 @@
 // The header of an opened page: its type, the folder it lives in (choosing it moves the page), when
 // it was last updated, whether it is archived (with "Restore"), and its actions menu.
+import { useContext } from "preact/hooks";
 import { dispatch } from "../core/actions";
+import { openMenu } from "../overlays/menuHost";
+import type { Anchor, MenuItem } from "../overlays/overlayTypes";
+import { EntryMenu } from "./entryMenu";
 import { longDate } from "./journalCore";
 import { notesCore } from "./notesCore";
-import { openPageActions, runPageAction } from "./pageActions";
+import { pageActionItems, runPageAction } from "./pageActions";
 
 function dayOf(stamp: string): string {
   return longDate(stamp.slice(0, 10));
 }
 
+/** The pane's items, then the entry's page actions (moving is the folder button's), each group separated. */
+function entryActions(leading: MenuItem[], id: string, anchor: Anchor): MenuItem[] {
+  const own = pageActionItems(id, anchor).filter((item) => item.id !== "move");
+  return leading.length === 0 ? own : [...leading, { label: "", separator: true }, ...own];
+}
+
 export function PageHeader({ id }: { id: string }) {
   const view = notesCore.view(id);
+  const paneItems = useContext(EntryMenu);
   return (
     <header class="page-header">
       <span class="type-label">{view.typeLabel}</span>
@@ -31,7 +42,15 @@ export function PageHeader({ id }: { id: string }) {
           </button>
         </span>
       )}
-      <button type="button" class="row-actions" aria-label="Entry actions" onClick={(event) => openPageActions(id, { element: event.currentTarget }, "Entry actions")}>
+      <button
+        type="button"
+        class="row-actions"
+        aria-label="Entry actions"
+        onClick={(event) => {
+          const anchor = { element: event.currentTarget };
+          openMenu(entryActions(paneItems(id), id, anchor), { label: "Entry actions", anchor });
+        }}
+      >
         ⋯
       </button>
     </header>

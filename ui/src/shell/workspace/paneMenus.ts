@@ -87,3 +87,18 @@ export function tabMenuItems(host: PaneMenuHost, id: string): MenuItem[] {
   return items;
 }
 
+
+/** What pane 1 puts before an entry's own actions: pinning its tab and adding a pane for it. */
+export function entryMenuItems(host: PaneMenuHost, pane: PaneNumber, id: string): MenuItem[] {
+  if (pane !== 1) return [];
+  const { panes } = host;
+  const state = panes.state.value;
+  return [
+    { label: state.pinned.includes(id) ? "Unpin tab" : "Pin tab", run: () => panes.set(togglePin(panes.state.peek(), id)) },
+    {
+      label: "Add entry pane",
+      disabled: paneCount(state) >= 3 ? "Three panes are already open." : undefined,
+      run: () => void panes.run((now) => addPane(now, host.entries())),
+    },
+  ];
+}
