@@ -441,12 +441,16 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
   const shownIds = [1, 2, 3].map((pane) => shownEntry(state, pane as PaneNumber)).filter((id): id is string => id !== null);
   const pane1Blank = state.blankTabs[0];
 
-  // An entry that comes into view in any pane counts as opened, once.
-  const shownBefore = useRef<string[]>([]);
+  // An entry that comes into view in any pane counts as opened, once. What the window shows as it
+  // starts (the location it was given) was opened before: a second window showing it writes nothing.
+  const shownBefore = useRef<string[] | null>(null);
   useEffect(() => {
-    if (!ready) return;
-    shownIds.filter((id) => !shownBefore.current.includes(id)).forEach(recordOpening);
-    shownBefore.current = shownIds;
+    if (!ready || !started.current) return;
+    const now = panes.state.peek();
+    const shown = ([1, 2, 3] as PaneNumber[]).map((pane) => shownEntry(now, pane)).filter((id): id is string => id !== null);
+    const before = shownBefore.current;
+    if (before !== null) shown.filter((id) => !before.includes(id)).forEach(recordOpening);
+    shownBefore.current = shown;
   }, [shownIds.join("\n"), ready]);
 
   void prefsVersion.value;
