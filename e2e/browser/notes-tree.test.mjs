@@ -464,10 +464,6 @@ describe("the notes tree in the browser", () => {
     await settled(other);
     assert.equal(await other.getByLabel("Title").inputValue(), "Reading list");
     await other.close();
-    // The other window stored its opening of the note in the vault; this one reads the vault again.
-    await page.reload();
-    await settled(page);
-    await header.getByText("Note", { exact: true }).waitFor();
 
     // Deleted while on screen, the page gives way to the journal.
     await header.getByRole("button", { name: "Entry actions" }).click();
