@@ -38,6 +38,9 @@ std::string show(const std::vector<InlineNode>& nodes) {
         case InlineKind::Invoice:
             out += "invoice{" + node.key + "}";
             break;
+        case InlineKind::Attachment:
+            out += "attachment{" + node.value + "}";
+            break;
         default:
             out += std::string(inlineKindName(node.kind)) + "[" + show(node.children) + "]";
         }
@@ -87,6 +90,15 @@ TEST(ParseInline, ReadsTheDialect) {
          "'bill ' invoice{invoice:12/2026} ', ' invoice{invoice:7/2026} "
          "' and 1234/26 12/263 1.12/26 12/26/1 12/2a'"},
         {"č12/26 č@ana č#tag", "'č12/26 č@ana č#tag'"},
+        // Link text skips escaped characters, so what the link form writes reads back whole.
+        {"[a \\[1\\] \\\\ b](#/x)", "link<#/x>['a [1] \\ b']"},
+        {"[a \\] b](#/x)", "link<#/x>['a ] b']"},
+        {"[a ] b](#/x)", "'[a ] b](#/x)'"},
+        // A file or drawing placed in the text is no page link.
+        {"![[kelda-attachment:att-1]]", "attachment{att-1}"},
+        {"see ![[kelda-attachment:a b]] [[kelda-attachment:x]]",
+         "'see !' [[kelda-attachment:a b]]{page:kelda-attachment:a b} ' ' "
+         "[[kelda-attachment:x]]{page:kelda-attachment:x}"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(show(parseInline(c.text)), c.nodes) << c.text;

@@ -37,6 +37,8 @@ TEST(ScanReferences, FindsTokensOutsideCode) {
         {"   ~~~~\n@ana\n~~~\n~~~~~\n#tag", "tag:tag@23-27"},
         {"    ```\n@ana", "person:ana@8-12"}, // four blanks: no fence
         {"čč@ana", "person:ana@4-8"},         // only ASCII letters count before a mention
+        // An attachment line places a file or drawing; it mentions no page.
+        {"![[kelda-attachment:a1]]\n[[Home]]", "page:home@25-33"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(show(c.text), c.references) << c.text;

@@ -56,24 +56,32 @@ bool followedByWordChar(std::string_view text, std::size_t pos) {
     return pos < text.size() && isWordChar(codePointAt(text, pos));
 }
 
+bool isEscapeAt(std::string_view text, std::size_t pos) {
+    return text[pos] == '\\' && pos + 1 < text.size() &&
+           escapable.find(text[pos + 1]) != std::string_view::npos;
+}
+
 // Scans from `pos` to the first of `stops`, refusing any of `refused` and more than `maxUnits`
-// UTF-16 units; gives the position of the stop character.
+// UTF-16 units; gives the position of the stop character. With `skipEscapes`, an escaped
+// character (as "\\]") is passed over, so link text written with escapes reads back whole.
 std::optional<std::size_t> scanTo(std::string_view text, std::size_t pos, char stop,
-                                  std::string_view refused, std::size_t maxUnits) {
+                                  std::string_view refused, std::size_t maxUnits,
+                                  bool skipEscapes = false) {
     std::size_t units = 0;
     while (pos < text.size()) {
         const char c = text[pos];
-        if (c == stop) {
+        const std::size_t length = skipEscapes && isEscapeAt(text, pos) ? 2 : 1;
+        if (length == 1 && c == stop) {
             return pos;
         }
-        if (refused.find(c) != std::string_view::npos || isLineBreak(c)) {
+        if ((length == 1 && refused.find(c) != std::string_view::npos) || isLineBreak(c)) {
             return std::nullopt;
         }
-        units += utf16Length(text.substr(pos, 1));
+        units += utf16Length(text.substr(pos, length));
         if (units > maxUnits) {
             return std::nullopt;
         }
-        ++pos;
+        pos += length;
     }
     return std::nullopt;
 }
@@ -158,7 +166,7 @@ private:
     }
 
     std::size_t readEscape(std::size_t pos) {
-        if (pos + 1 < text_.size() && escapable.find(text_[pos + 1]) != std::string_view::npos) {
+        if (isEscapeAt(text_, pos)) {
             pending_ += text_[pos + 1];
             return pos + 2;
         }
@@ -188,6 +196,13 @@ private:
     }
 
     std::size_t readImage(std::size_t pos) {
+        if (std::optional<AttachmentToken> attachment = readAttachmentToken(text_, pos)) {
+            InlineNode node;
+            node.kind = InlineKind::Attachment;
+            node.value = std::move(attachment->id);
+            push(std::move(node));
+            return attachment->end;
+        }
         if (pos + 1 >= text_.size() || text_[pos + 1] != '[') {
             return pos;
         }
@@ -227,7 +242,7 @@ private:
     }
 
     std::size_t readLink(std::size_t pos) {
-        const std::optional<std::size_t> textEnd = scanTo(text_, pos + 1, ']', "[", 500);
+        const std::optional<std::size_t> textEnd = scanTo(text_, pos + 1, ']', "[", 500, true);
         if (!textEnd || *textEnd == pos + 1 || *textEnd + 1 >= text_.size() ||
             text_[*textEnd + 1] != '(') {
             return pos;
@@ -459,6 +474,8 @@ std::string_view inlineKindName(InlineKind kind) {
         return "tag";
     case InlineKind::Invoice:
         return "invoice";
+    case InlineKind::Attachment:
+        return "attachment";
     }
     return "text";
 }
@@ -490,6 +507,8 @@ std::string plainText(const std::vector<InlineNode>& nodes) {
         case InlineKind::Invoice:
             out += node.raw;
             break;
+        case InlineKind::Attachment:
+            break; // a file or drawing has no words
         default:
             out += plainText(node.children);
         }

@@ -10,11 +10,24 @@
 
 namespace wenlo::text {
 
-enum class InlineKind { Text, Break, Code, Strong, Em, Del, Link, Wikilink, Mention, Tag, Invoice };
+enum class InlineKind {
+    Text,
+    Break,
+    Code,
+    Strong,
+    Em,
+    Del,
+    Link,
+    Wikilink,
+    Mention,
+    Tag,
+    Invoice,
+    Attachment
+};
 
 struct InlineNode {
     InlineKind kind = InlineKind::Text;
-    std::string value;                // text and code: the characters
+    std::string value;                // text and code: the characters; attachment: its id
     std::vector<InlineNode> children; // strong, em, del, link
     std::string href;                 // link
     bool external = false;            // link

@@ -114,6 +114,31 @@ std::optional<InvoiceToken> readInvoiceToken(std::string_view text, std::size_t 
     return token;
 }
 
+std::optional<AttachmentToken> readAttachmentToken(std::string_view text, std::size_t pos) {
+    constexpr std::string_view opening = "![[kelda-attachment:";
+    if (text.substr(pos, opening.size()) != opening) {
+        return std::nullopt;
+    }
+    const std::size_t idStart = pos + opening.size();
+    std::size_t idEnd = idStart;
+    while (idEnd < text.size() && idEnd - idStart <= 200 &&
+           std::string_view("[]| \t\r\n").find(text[idEnd]) == std::string_view::npos) {
+        ++idEnd;
+    }
+    if (idEnd == idStart || idEnd - idStart > 200 || text.substr(idEnd, 2) != "]]") {
+        return std::nullopt;
+    }
+    return AttachmentToken{std::string(text.substr(idStart, idEnd - idStart)), idEnd + 2};
+}
+
+std::optional<std::string> attachmentLineId(std::string_view line) {
+    std::optional<AttachmentToken> token = readAttachmentToken(line, 0);
+    if (!token || token->end != line.size()) {
+        return std::nullopt;
+    }
+    return std::move(token->id);
+}
+
 std::string pageKey(std::string_view target) {
     return "page:" + store::normalizeName(target);
 }

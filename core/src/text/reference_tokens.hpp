@@ -35,6 +35,17 @@ struct InvoiceToken {
 // Whether the characters around it allow a reference is for the caller to say.
 std::optional<InvoiceToken> readInvoiceToken(std::string_view text, std::size_t pos);
 
+struct AttachmentToken {
+    std::string id;
+    std::size_t end = 0; // after the closing "]]"
+};
+
+// "![[kelda-attachment:<id>]]" at `pos`, the marker that places an attachment or drawing in a
+// note's text: an id of 1 to 200 characters without brackets, "|", blanks or line breaks.
+std::optional<AttachmentToken> readAttachmentToken(std::string_view text, std::size_t pos);
+// The attachment id of a line that holds nothing but an attachment marker.
+std::optional<std::string> attachmentLineId(std::string_view line);
+
 std::string pageKey(std::string_view target);
 std::string invoiceKey(const InvoiceToken& invoice);
 

@@ -59,6 +59,11 @@ private:
         switch (line_[pos]) {
         case '`':
             return skipCode(pos);
+        case '!': {
+            // A file or drawing placed in the text points at no page.
+            const std::optional<AttachmentToken> attachment = readAttachmentToken(line_, pos);
+            return attachment ? attachment->end : pos + 1;
+        }
         case '[':
             return readPageLink(pos);
         case '@':

@@ -27,6 +27,8 @@ public:
     virtual std::string decompose(std::string_view text) const = 0;
     // Full Unicode lower-casing, locale independent.
     virtual std::string lowerCase(std::string_view text) const = 0;
+    // Upper case in the Slovenian locale.
+    virtual std::string upperCase(std::string_view text) const = 0;
     // Slovenian collation: negative, zero or positive.
     virtual int collate(std::string_view a, std::string_view b) const = 0;
     // The texts' places in Slovenian collation order, in one pass over all of them: ranks[i] is

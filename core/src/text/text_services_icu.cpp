@@ -86,6 +86,12 @@ public:
         return toUtf8(value);
     }
 
+    std::string upperCase(std::string_view text) const override {
+        icu::UnicodeString value = fromUtf8(text);
+        value.toUpper(icu::Locale("sl"));
+        return toUtf8(value);
+    }
+
     int collate(std::string_view a, std::string_view b) const override {
         UErrorCode status = U_ZERO_ERROR;
         std::lock_guard lock(collatorMutex_);

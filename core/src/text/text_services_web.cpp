@@ -34,6 +34,14 @@ EM_JS(char*, wenlo_js_lower_case, (const char* data, std::size_t size), {
     return pointer;
 });
 
+EM_JS(char*, wenlo_js_upper_case, (const char* data, std::size_t size), {
+    const out = Module.wenloDecode(data, size).toLocaleUpperCase("sl");
+    const bytes = lengthBytesUTF8(out) + 1;
+    const pointer = _malloc(bytes);
+    stringToUTF8(out, pointer, bytes);
+    return pointer;
+});
+
 EM_JS(int, wenlo_js_collate,
       (const char* a, std::size_t aSize, const char* b, std::size_t bSize), {
     if (!Module.wenloCollator) Module.wenloCollator = new Intl.Collator("sl");
@@ -139,6 +147,10 @@ public:
 
     std::string lowerCase(std::string_view text) const override {
         return takeText(wenlo_js_lower_case(text.data(), text.size()));
+    }
+
+    std::string upperCase(std::string_view text) const override {
+        return takeText(wenlo_js_upper_case(text.data(), text.size()));
     }
 
     int collate(std::string_view a, std::string_view b) const override {

@@ -65,4 +65,13 @@ std::string lowerCase(std::string_view text) {
     return out;
 }
 
+std::string upperFirst(std::string_view text) {
+    if (text.empty()) {
+        return "";
+    }
+    std::size_t first = 0;
+    nextCodePoint(text, first);
+    return services().upperCase(text.substr(0, first)) + std::string(text.substr(first));
+}
+
 } // namespace wenlo::text

@@ -18,5 +18,7 @@ std::vector<Word> splitWords(std::string_view text);
 std::string_view trimWhiteSpace(std::string_view text);
 // Lower case (full Unicode lower-casing; plain ASCII is done here without asking the platform).
 std::string lowerCase(std::string_view text);
+// The text with its first character in upper case (Slovenian locale): "žan" -> "Žan".
+std::string upperFirst(std::string_view text);
 
 } // namespace wenlo::text
