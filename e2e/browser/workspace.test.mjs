@@ -222,11 +222,14 @@ describe("the journal workspace's panes and tabs", () => {
     await strip(page, "Note tabs").locator("[role=tab][aria-selected=true]").focus();
     assert.equal(await focusedPlace(), "1 tabs");
     const visited = [];
-    for (let step = 0; step < 4; step += 1) {
+    for (let step = 0; step < 6; step += 1) {
       await page.keyboard.press("F6");
       visited.push(await focusedPlace());
     }
-    assert.deepEqual(visited, ["1 surface", "2 tabs", "2 surface", "1 tabs"]);
+    assert.deepEqual(visited, ["1 surface", "2 tabs", "2 surface", "undefined rail", "undefined sidebar", "1 tabs"]);
+    await page.keyboard.press("Shift+F6");
+    assert.equal(await focusedPlace(), "undefined sidebar");
+    await page.keyboard.press("Shift+F6");
     await page.keyboard.press("Shift+F6");
     assert.equal(await focusedPlace(), "2 surface");
     await page.keyboard.press("Control+1");
@@ -244,16 +247,17 @@ describe("the journal workspace's panes and tabs", () => {
     await separator.focus();
     await page.keyboard.press("Shift+ArrowLeft");
     assert.equal(await separator.getAttribute("aria-valuenow"), "544");
+    // The widest is 720, less here: the window keeps 320 px beside the entries sidebar's 280.
     await page.keyboard.press("End");
-    assert.equal(await separator.getAttribute("aria-valuenow"), "720");
-    assert.equal((await pane(page, 2).boundingBox()).width - before, 240);
+    assert.equal(await separator.getAttribute("aria-valuenow"), "680");
+    assert.equal((await pane(page, 2).boundingBox()).width - before, 200);
     // Stored after a moment of quiet; the next window shows the same size.
     await page.waitForFunction(() => !document.querySelector(".workspace-alert"));
     await page.waitForTimeout(1000);
     await page.reload();
     await workspaceShown(page);
     await (await paneMenu(page, "First", "Open new pane")).click();
-    assert.equal(await page.getByRole("separator", { name: "Resize second pane" }).getAttribute("aria-valuenow"), "720");
+    assert.equal(await page.getByRole("separator", { name: "Resize second pane" }).getAttribute("aria-valuenow"), "680");
   });
 
   it("goes back from an entry to the entries list, and Escape leaves the settings view with the focus returned", async () => {
