@@ -100,7 +100,7 @@ describe("saving", () => {
     // The same vault written by someone else: another text of the same envelope.
     const outside = JSON.stringify(JSON.parse(current), null, 1);
     await replaceStoredVault(page, outside);
-    await page.getByRole("button", { name: "New entry", exact: true }).first().click();
+    await page.locator('[data-pane="1"]').getByRole("button", { name: "New entry", exact: true }).first().click();
     await page.getByText("Another window changed this vault. Lock and unlock to reload it.").waitFor();
     assert.equal((await storedVault(page)).current, outside);
     await page.close();
