@@ -10,12 +10,10 @@ import { prefsVersion, setPref } from "../../shell/preferences";
 import { extendTo, isRowKey, NO_SELECTION, selectAll, selectRange, stepRow, toggleRow, visibleSelection, type ListSelection } from "../listSelection";
 import { SelectionBar } from "../SelectionBar";
 import { rowActionItems } from "./rowActions";
+import { ROW_HEIGHT, rowsInView } from "./rowWindow";
 import { LIST_NAMES, SORT_LABELS, SORTS, sidebarRows, storedSort, type SidebarMode, type SidebarRow } from "./sidebarLists";
 import "./sidebar.css";
 
-/** Each row's height in pixels; the list draws the rows in view and a few around them. */
-export const ROW_HEIGHT = 48;
-const ROWS_AROUND = 6;
 
 export interface SidebarHost {
   mode: SidebarMode;
@@ -224,8 +222,7 @@ export function EntriesSidebar({ host }: { host: SidebarHost }) {
     }
   };
 
-  const first = Math.max(0, Math.floor(view.top / ROW_HEIGHT) - ROWS_AROUND);
-  const last = Math.min(rows.length, Math.ceil((view.top + view.height) / ROW_HEIGHT) + ROWS_AROUND);
+  const { first, last } = rowsInView(view.top, view.height, rows.length);
   const shownAlert = alert || failure;
 
   return (
