@@ -112,7 +112,7 @@ describe("reminder banners", () => {
     expect(taskOf(plants.id)).toBe("done");
   });
 
-  it("acts on the newest banner with Alt+D, and Escape dismisses the newest", async () => {
+  it("acts on the newest banner with Alt+D and Alt+H, and Escape closes the menu, then the newest banner", async () => {
     const [bank, plants, mail] = await firedTodos("Call the bank", "Water the plants", "Post the letter");
     act(() => [bank, plants, mail].forEach(showReminderBanner));
     await act(async () => {
@@ -121,6 +121,12 @@ describe("reminder banners", () => {
     await settle();
     expect(taskOf(mail.id)).toBe("done");
     expect(taskOf(plants.id)).toBe("todo");
+    act(() => {
+      document.body.dispatchEvent(new KeyboardEvent("keydown", { key: "h", code: "KeyH", altKey: true, bubbles: true, cancelable: true }));
+    });
+    expect(document.querySelector('[role="menu"]')?.getAttribute("aria-label")).toBe("Snooze");
+    act(() => void closeTopOverlay());
+    expect(document.querySelector('[role="menu"]')).toBeNull();
     act(() => void closeTopOverlay());
     expect(shown()).toEqual(["Call the bank"]);
   });
