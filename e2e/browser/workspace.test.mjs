@@ -166,7 +166,7 @@ describe("the journal workspace's panes and tabs", () => {
     await diskFull(page);
     await page.keyboard.type(" and more that cannot be stored");
     await strip(page, "Note tabs").getByRole("tab", { name: titles[2], exact: true }).click();
-    await alertLine(page, "Note could not be saved").waitFor();
+    await alertLine(page, "Save failed. Check free space and export a backup.").waitFor();
     assert.equal(await selectedTab(page, "Note tabs").textContent(), "+New tab", "the switch did not happen");
     await diskFull(page, false);
 

@@ -29,8 +29,9 @@ import { SheetHost } from "../overlays/SheetHost";
 import { connectSheets } from "../overlays/sheetHost";
 import { BUILT_IN_SHEETS } from "./builtInSheets";
 import { interfaceRegistry } from "./interfaceRegistry";
-import { saveAllWork } from "../notes/saveAll";
+import { saveAllWork, saveFailure } from "../notes/saveAll";
 import { EntryView } from "../notes/EntryView";
+import { EntryMenu } from "../notes/entryMenu";
 import { journal } from "../notes/journalCore";
 import { journalPage } from "../notes/journalPage";
 import { createEntry } from "../notes/newEntry";
@@ -41,8 +42,10 @@ import { secondPaneWidth, treeWidth } from "./workspace/areaSizes";
 import { Navigation } from "./workspace/Navigation";
 import { SidebarController } from "./workspace/sidebarController";
 import { EmptyTab } from "./workspace/EmptyTab";
-import { LIST_ROUTE, NOT_SAVED, PaneController, newEmptyTabId } from "./workspace/paneController";
-import type { PaneMenuHost } from "./workspace/paneMenus";
+import { LIST_ROUTE, PaneController, newEmptyTabId } from "./workspace/paneController";
+import { entryMenuItems, type PaneMenuHost } from "./workspace/paneMenus";
+import { DetailsToggle } from "./workspace/detailsToggle";
+import { DetailsPanel } from "../notes/DetailsPanel";
 import {
   closeTab,
   followLocation,
@@ -94,7 +97,13 @@ const OVER_OVERLAYS = new Set(["search"]);
 /** Shortcuts an editable element keeps for itself. */
 const LEFT_TO_FIELDS = new Set(["undo", "redo"]);
 
-function shortcutActions(openSettings: () => void, panes: PaneController, newEntryIn: (pane: PaneNumber) => void, sidebar: SidebarController): Map<string, ShortcutAction> {
+function shortcutActions(
+  openSettings: () => void,
+  panes: PaneController,
+  newEntryIn: (pane: PaneNumber) => void,
+  sidebar: SidebarController,
+  details: DetailsToggle,
+): Map<string, ShortcutAction> {
   const notInField = (action: () => void) => () => {
     if (isEditable(document.activeElement)) return false;
     action();
@@ -137,13 +146,14 @@ function shortcutActions(openSettings: () => void, panes: PaneController, newEnt
       if (!title || title.readOnly) return false;
       void saveAllWork().then((saved) => {
         if (saved) title.focus();
-        else panes.error.value = NOT_SAVED;
+        else panes.error.value = saveFailure();
       });
     },
     navigation: () => sidebar.toggle(),
     files: () => sidebar.show("files"),
     recent: () => sidebar.show("recent"),
     "focus-mode": () => sidebar.toggleFocusMode(),
+    details: () => details.toggle(active()),
     "region-next": () => focusRegion(1),
     "region-previous": () => focusRegion(-1),
   };
@@ -204,7 +214,7 @@ function Pane({ host, pane, nav, children, surfaceId }: { host: PaneMenuHost; pa
         {nav}
       </nav>
       <div id={surfaceId} class={pane === 1 ? "workspace-main pane-surface" : "pane-surface"} data-region="surface" tabIndex={-1}>
-        {children}
+        <EntryMenu.Provider value={(id) => entryMenuItems(host, pane, id)}>{children}</EntryMenu.Provider>
       </div>
     </section>
   );
@@ -243,7 +253,7 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
   const openSettings = () => {
     void saveAllWork().then((saved) => {
       if (!saved) {
-        panes.error.value = NOT_SAVED;
+        panes.error.value = saveFailure();
         return;
       }
       if (!settingsOpen.peek()) focusBeforeSettings.current = document.activeElement;
@@ -274,7 +284,7 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
   const workspaceBack = () => {
     void saveAllWork().then((saved) => {
       if (!saved) {
-        panes.error.value = NOT_SAVED;
+        panes.error.value = saveFailure();
         return;
       }
       if (settingsOpen.peek()) {
@@ -306,13 +316,15 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
           if (settingsOpen.peek()) closeSettings();
           const shown = router.loc.peek().route;
           if (shown.kind === "page" && shown.page === "notes") return;
-          void saveAllWork().then((saved) => (saved ? router.go(HOME) : (panes.error.value = NOT_SAVED)));
+          void saveAllWork().then((saved) => (saved ? router.go(HOME) : (panes.error.value = saveFailure())));
         },
       }),
     [],
   );
+  const details = useMemo(() => new DetailsToggle((pane) => shownEntry(panes.state.peek(), pane)), []);
   const host: PaneMenuHost = {
     panes,
+    details,
     entries: journalEntries,
     newEntry: newEntryIn,
     allEntries: () => void saveAllWork().then((saved) => saved && router.go(LIST_ROUTE)),
@@ -358,7 +370,7 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
       },
     });
     const stopWatching = [router.loc, panes.state, settingsOpen].map((source) => source.subscribe(() => titlebar.update()));
-    const actions = shortcutActions(openSettings, panes, newEntryIn, sidebar);
+    const actions = shortcutActions(openSettings, panes, newEntryIn, sidebar, details);
     const onKey = (event: KeyboardEvent) => {
       if (inertNow.current || event.defaultPrevented || event.isComposing || event.key === "Dead" || event.key === "AltGraph" || keysCovered()) return;
       if (isContextMenuRequest(event)) {
@@ -368,7 +380,7 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
       }
       const combo = comboOf(event);
       // Escape closes the top overlay, else the settings view.
-      if (combo === "escape" && (closeTopOverlay() || closeSettingsView())) {
+      if (combo === "escape" && (closeTopOverlay() || details.close() || closeSettingsView())) {
         event.preventDefault();
         event.stopPropagation();
         return;
@@ -439,6 +451,7 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
   const state = panes.state.value;
   const groups = groupsOf(state);
   const shownIds = [1, 2, 3].map((pane) => shownEntry(state, pane as PaneNumber)).filter((id): id is string => id !== null);
+  const detailsEntry = details.shownEntry();
   const pane1Blank = state.blankTabs[0];
 
   // An entry that comes into view in any pane counts as opened, once. What the window shows as it
@@ -490,76 +503,77 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
         {panes.announcement.value}
       </p>
       <div class="workspace-body">
-      {railShown && (
-        <Navigation
-          host={{
-            shell,
-            sidebar,
-            panes,
-            openSettings,
-            newEntry: newEntryIn,
-            entries: journalEntries,
-            journalPage: () => void saveAllWork().then((saved) => (saved ? router.go(HOME) : (panes.error.value = NOT_SAVED))),
-            opened: () => (settingsOpen.value = false),
-          }}
-        />
-      )}
-      {settingsOpen.value ? (
-        <main id="main" class="workspace-main" data-region="settings">
-          <SettingsPage shell={shell} onClose={closeSettings} />
-        </main>
-      ) : (
-        <div class="workspace-panes">
-          <Pane
-            host={host}
-            pane={1}
-            surfaceId="main"
-            nav={
-              <>
-                <button type="button" class="pane-nav-button" aria-label="Back" title="Back" disabled={onList} onClick={workspaceBack}>
-                  ←
-                </button>
-                <button type="button" class="pane-nav-button" aria-label="Forward" title="Forward" disabled>
-                  →
-                </button>
-                <span class="pane-path">{pane1Blank ? "New tab" : ready ? pathLabel(place) : ""}</span>
-              </>
-            }
-          >
-            {pane1Blank ? (
-              <EmptyTab key={pane1Blank} shownElsewhere={shownIds} open={(id, focusText) => openIn(1, id, focusText)} />
-            ) : (
-              <NotesPage {...place} />
-            )}
-          </Pane>
-          {groups.slice(1).map((group, index) => {
-            const pane = (index + 2) as PaneNumber;
-            const shown = group.active;
-            const entry = shown && !state.blankTabs[pane - 1] ? lookUpEntry(shown) : null;
-            return (
-              <Fragment key={pane}>
-                {pane === 2 && (
-                  <AreaSeparator
-                    area="sheet"
-                    label="Resize second pane"
-                    size={sideWidth}
-                    edge={() => document.querySelector(".workspace-panes")?.getBoundingClientRect().right ?? window.innerWidth}
-                  />
-                )}
-                <div class={`side-pane${pane === 2 && groups.length === 2 ? " side-pane-sized" : ""}`} ref={(element) => element?.style.setProperty("--side-pane-width", `${sideWidth}px`)}>
-                  <Pane host={host} pane={pane} nav={<SidePaneNav panes={panes} pane={pane as 2 | 3} path={entry ? entry.title || "Untitled" : "New tab"} />}>
-                    {entry && shown ? (
-                      <EntryView key={shown} slug={shown} onBack={() => void panes.run((now) => closeTab(now, shown))} />
-                    ) : (
-                      <EmptyTab key={shown ?? ""} shownElsewhere={shownIds} open={(id, focusText) => openIn(pane, id, focusText)} />
-                    )}
-                  </Pane>
-                </div>
-              </Fragment>
-            );
-          })}
-        </div>
-      )}
+        {railShown && (
+          <Navigation
+            host={{
+              shell,
+              sidebar,
+              panes,
+              openSettings,
+              newEntry: newEntryIn,
+              entries: journalEntries,
+              journalPage: () => void saveAllWork().then((saved) => (saved ? router.go(HOME) : (panes.error.value = saveFailure()))),
+              opened: () => (settingsOpen.value = false),
+            }}
+          />
+        )}
+        {settingsOpen.value ? (
+          <main id="main" class="workspace-main" data-region="settings">
+            <SettingsPage shell={shell} onClose={closeSettings} />
+          </main>
+        ) : (
+          <div class="workspace-panes">
+            <Pane
+              host={host}
+              pane={1}
+              surfaceId="main"
+              nav={
+                <>
+                  <button type="button" class="pane-nav-button" aria-label="Back" title="Back" disabled={onList} onClick={workspaceBack}>
+                    ←
+                  </button>
+                  <button type="button" class="pane-nav-button" aria-label="Forward" title="Forward" disabled>
+                    →
+                  </button>
+                  <span class="pane-path">{pane1Blank ? "New tab" : ready ? pathLabel(place) : ""}</span>
+                </>
+              }
+            >
+              {pane1Blank ? (
+                <EmptyTab key={pane1Blank} shownElsewhere={shownIds} open={(id, focusText) => openIn(1, id, focusText)} />
+              ) : (
+                <NotesPage {...place} />
+              )}
+            </Pane>
+            {groups.slice(1).map((group, index) => {
+              const pane = (index + 2) as PaneNumber;
+              const shown = group.active;
+              const entry = shown && !state.blankTabs[pane - 1] ? lookUpEntry(shown) : null;
+              return (
+                <Fragment key={pane}>
+                  {pane === 2 && (
+                    <AreaSeparator
+                      area="sheet"
+                      label="Resize second pane"
+                      size={sideWidth}
+                      edge={() => document.querySelector(".workspace-panes")?.getBoundingClientRect().right ?? window.innerWidth}
+                    />
+                  )}
+                  <div class={`side-pane${pane === 2 && groups.length === 2 ? " side-pane-sized" : ""}`} ref={(element) => element?.style.setProperty("--side-pane-width", `${sideWidth}px`)}>
+                    <Pane host={host} pane={pane} nav={<SidePaneNav panes={panes} pane={pane as 2 | 3} path={entry ? entry.title || "Untitled" : "New tab"} />}>
+                      {entry && shown ? (
+                        <EntryView key={shown} slug={shown} onBack={() => void panes.run((now) => closeTab(now, shown))} />
+                      ) : (
+                        <EmptyTab key={shown ?? ""} shownElsewhere={shownIds} open={(id, focusText) => openIn(pane, id, focusText)} />
+                      )}
+                    </Pane>
+                  </div>
+                </Fragment>
+              );
+            })}
+          </div>
+        )}
+        {!settingsOpen.value && detailsEntry && <DetailsPanel key={detailsEntry} id={detailsEntry} />}
       </div>
       <ShortcutsDialog />
       <CommandPalette workspace={palette} />

@@ -3,7 +3,7 @@
 import { useEffect, useRef, useState } from "preact/hooks";
 import { openMenu } from "../../overlays/menuHost";
 import { PANE_NAMES, paneMenuItems, tabMenuItems, type PaneMenuHost } from "./paneMenus";
-import { closePane, closeTab, isEmptyTab, newTab, openInPane, paneTabs, reorder, shiftedOrder, shownTab, togglePin, type PaneNumber } from "./panes";
+import { closePane, closeTab, isEmptyTab, newTab, openInPane, paneTabs, reorder, shiftedOrder, shownEntry, shownTab, togglePin, type PaneNumber } from "./panes";
 import { newEmptyTabId } from "./paneController";
 import { pressTab } from "./tabDrag";
 import { tabLook, tabWidth } from "./tabWidth";
@@ -29,6 +29,7 @@ export function TabStrip({ host, pane }: { host: PaneMenuHost; pane: PaneNumber 
   const state = panes.state.value;
   const ids = paneTabs(state, pane);
   const shown = shownTab(state, pane);
+  const detailsOpen = host.details.pane.value !== null;
   const [attachRoom, room] = useRoom();
   // While the pointer is over the strip, closing a tab keeps the others' width.
   const [held, setHeld] = useState<number | null>(null);
@@ -139,6 +140,17 @@ export function TabStrip({ host, pane }: { host: PaneMenuHost; pane: PaneNumber 
       </div>
       <button type="button" class="tab-tool" aria-label="New tab" title="New tab" onClick={() => void panes.run((now) => newTab(now, pane, newEmptyTabId()))}>
         +
+      </button>
+      <button
+        type="button"
+        class="tab-tool"
+        aria-label={detailsOpen ? "Hide right sidebar" : "Show right sidebar"}
+        title={detailsOpen ? "Hide right sidebar" : "Show right sidebar"}
+        aria-pressed={detailsOpen}
+        disabled={!detailsOpen && shownEntry(state, pane) === null}
+        onClick={() => host.details.toggle(pane)}
+      >
+        ◨
       </button>
       <button
         type="button"

@@ -2,14 +2,15 @@
 // operation run after saving all work, pane 1 sent where the operation says, pinned tabs kept in
 // the `notes.pinned` preference, refusals in the workspace's alert line.
 import { signal } from "@preact/signals";
-import { saveAllWork } from "../../notes/saveAll";
+import { saveAllWork, saveFailure } from "../../notes/saveAll";
+
+export { NOT_SAVED } from "../../notes/drafts";
 import { getPref, setPref } from "../preferences";
 import { EMPTY_HISTORY, stepHistory, visit, type PaneHistory } from "./paneHistory";
 import { openPalette } from "../palette/paletteState";
 import { EMPTY_TAB_PREFIX, initialPanes, isEmptyTab, openInPane, shownEntry, type Outcome, type PaneNumber, type PaneState } from "./panes";
 
 export const LIST_ROUTE = "#/notes?library=all";
-export const NOT_SAVED = "Note could not be saved";
 
 /** What the workspace knows of an entry: its title and route, or null when it is gone. */
 export interface EntryLookup {
@@ -55,7 +56,7 @@ export class PaneController {
   async run(operation: (state: PaneState) => Outcome): Promise<boolean> {
     this.error.value = "";
     if (!(await saveAllWork())) {
-      this.error.value = NOT_SAVED;
+      this.error.value = saveFailure();
       return false;
     }
     return this.apply(operation(this.state.peek()));

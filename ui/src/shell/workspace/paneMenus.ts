@@ -18,6 +18,7 @@ import {
   togglePin,
   type PaneNumber,
 } from "./panes";
+import type { DetailsToggle } from "./detailsToggle";
 import { newEmptyTabId } from "./paneController";
 import { showShortcuts } from "../ShortcutsDialog";
 
@@ -32,6 +33,7 @@ export interface PaneMenuHost {
   allEntries: () => void;
   openSettings: () => void;
   lock: (() => void) | null;
+  details: DetailsToggle;
 }
 
 export function paneMenuItems(host: PaneMenuHost, pane: PaneNumber): MenuItem[] {

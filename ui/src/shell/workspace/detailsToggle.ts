@@ -1,0 +1,41 @@
+// The details panel's state: which pane's entry it shows, if any. The toggle (Ctrl/⌘ Alt \ and each
+// strip's button) closes an open panel, else opens it for the given pane when that pane shows an
+// entry; closing gives the focus back to where it was when the panel opened.
+import { signal } from "@preact/signals";
+import type { PaneNumber } from "./panes";
+
+export class DetailsToggle {
+  /** The pane whose entry the panel shows, or null when it is closed. */
+  readonly pane = signal<PaneNumber | null>(null);
+  private opener: Element | null = null;
+
+  /** `entryIn` answers the entry a pane shows, or null. */
+  constructor(private readonly entryIn: (pane: PaneNumber) => string | null) {}
+
+  /** False when declined: the panel is closed and the pane shows no entry. */
+  toggle(pane: PaneNumber): boolean {
+    if (this.close()) return true;
+    if (this.entryIn(pane) === null) return false;
+    this.opener = document.activeElement;
+    this.pane.value = pane;
+    return true;
+  }
+
+  /** Closes the panel; false when it was not open. */
+  close(): boolean {
+    if (this.pane.peek() === null) return false;
+    this.pane.value = null;
+    const returning = this.opener;
+    this.opener = null;
+    requestAnimationFrame(() => {
+      if (returning instanceof HTMLElement && returning.isConnected) returning.focus();
+    });
+    return true;
+  }
+
+  /** The entry the open panel shows, or null. */
+  shownEntry(): string | null {
+    const pane = this.pane.value;
+    return pane === null ? null : this.entryIn(pane);
+  }
+}
