@@ -41,6 +41,9 @@ export class StandInCore implements CoreSession {
     const args = options as Record<string, unknown>;
     this.calls.push(method);
     switch (method) {
+      case "toastText":
+        // Names are shown whole here; the real core's cut is tested with the real core.
+        return args.text;
       case "storeInfo":
         return { activity: (this.live.activity as unknown[]).length, meta: this.live.meta, prefs: this.live.prefs };
       case "setPrefs":
