@@ -1,9 +1,8 @@
 // @vitest-environment happy-dom
 // The folder picker over the real core: where an entry may move, searching folders by path, and
 // a new folder made in the highlighted or the current folder and picked at once.
-import { render } from "preact";
 import { act } from "preact/test-utils";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { loadCore, unwrap } from "../../src/core/core";
 import { createLocalBackend } from "../../src/core/localBackend";
 import { registerBackend } from "../../src/core/backendRegistry";
@@ -11,14 +10,9 @@ import { setWriteContext } from "../../src/core/writeContext";
 import { dispatch } from "../../src/core/writePath";
 import { UndoHistory } from "../../src/core/undoHistory";
 import { ask } from "../../src/core/coreQuery";
-import { resetFeatureRegistry } from "../../src/shell/featureRegistry";
-import { defineBuildFeatures } from "../../src/shell/featureDefinitions";
-import { PickerHost } from "../../src/overlays/PickerHost";
-import { closePicker, openPicker } from "../../src/overlays/pickerHost";
-import { press, type } from "./support";
+import { openPicker } from "../../src/overlays/pickerHost";
+import { mountPickerHostEachTest, press, type } from "./support";
 
-let root: HTMLElement;
-let anchor: HTMLButtonElement;
 
 async function folder(title: string, parent?: string): Promise<string> {
   const result = await dispatch("folder.create", { tree: "notes", title, ...(parent ? { parent } : {}) }, { quiet: true });
@@ -42,29 +36,14 @@ async function startTree(): Promise<{ alpha: string; caj: string }> {
   return { alpha, caj };
 }
 
-beforeEach(() => {
-  resetFeatureRegistry();
-  defineBuildFeatures();
-  root = document.createElement("div");
-  anchor = document.createElement("button");
-  document.body.append(anchor, root);
-  act(() => render(<PickerHost />, root));
-  anchor.focus();
-});
-
-afterEach(() => {
-  act(() => closePicker());
-  act(() => render(null, root));
-  root.remove();
-  anchor.remove();
-});
+const anchorOf = mountPickerHostEachTest();
 
 const rows = () => [...document.querySelectorAll<HTMLElement>("[role=option]")];
 const rowTexts = () => rows().map((row) => row.textContent);
 const createButton = () => document.querySelector<HTMLButtonElement>(".picker-create");
 
 function openFor(onpick: (id: string | null) => void): void {
-  act(() => openPicker({ kind: "folder", label: "Move \"Garden\" to…", anchor: { element: anchor }, ids: ["note:garden"], onpick }));
+  act(() => openPicker({ kind: "folder", label: "Move \"Garden\" to…", anchor: { element: anchorOf() }, ids: ["note:garden"], onpick }));
 }
 
 describe("the folder picker", () => {
@@ -88,7 +67,7 @@ describe("the folder picker", () => {
     act(() => void press("Enter"));
     expect(onpick).toHaveBeenCalledWith(caj);
     expect(document.querySelector(".folder-picker")).toBeNull();
-    expect(document.activeElement).toBe(anchor);
+    expect(document.activeElement).toBe(anchorOf());
   });
 
   it("makes a new folder named by the text in the current folder, or in the highlighted one, and picks it", async () => {

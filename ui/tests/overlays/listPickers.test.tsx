@@ -1,9 +1,8 @@
 // @vitest-environment happy-dom
 // The relation and select pickers over the real core: recent and picked records, records found by
 // title, records created by name, toggling several, options filtered and created, clearing.
-import { render } from "preact";
 import { act } from "preact/test-utils";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { loadCore, unwrap } from "../../src/core/core";
 import { createLocalBackend } from "../../src/core/localBackend";
 import { registerBackend } from "../../src/core/backendRegistry";
@@ -11,16 +10,11 @@ import { setWriteContext } from "../../src/core/writeContext";
 import { dispatch } from "../../src/core/writePath";
 import { UndoHistory } from "../../src/core/undoHistory";
 import { ask } from "../../src/core/coreQuery";
-import { resetFeatureRegistry } from "../../src/shell/featureRegistry";
-import { defineBuildFeatures } from "../../src/shell/featureDefinitions";
 import { initPrefs } from "../../src/shell/preferences";
-import { PickerHost } from "../../src/overlays/PickerHost";
-import { closePicker, openPicker, pickers } from "../../src/overlays/pickerHost";
+import { openPicker, pickers } from "../../src/overlays/pickerHost";
 import type { RelationPickerRequest, SelectPickerRequest } from "../../src/overlays/overlayTypes";
-import { press, type } from "./support";
+import { mountPickerHostEachTest, press, type } from "./support";
 
-let root: HTMLElement;
-let anchor: HTMLButtonElement;
 
 async function page(type: string, title: string): Promise<string> {
   const result = await dispatch("page.create", { type, title }, { quiet: true, onError: (error) => expect.fail(error.message) });
@@ -44,23 +38,8 @@ async function startStore(): Promise<Record<string, string>> {
   return ids;
 }
 
-beforeEach(() => {
-  resetFeatureRegistry();
-  defineBuildFeatures();
-  root = document.createElement("div");
-  anchor = document.createElement("button");
-  document.body.append(anchor, root);
-  act(() => render(<PickerHost />, root));
-  anchor.focus();
-});
-
-afterEach(() => {
-  act(() => closePicker());
-  act(() => render(null, root));
-  root.remove();
-  anchor.remove();
-  initPrefs({}, null);
-});
+const anchorOf = mountPickerHostEachTest();
+afterEach(() => initPrefs({}, null));
 
 const rowTexts = () => [...document.querySelectorAll<HTMLElement>(".picker-heading, [role=option]")].map((row) => row.textContent);
 const highlighted = () => document.querySelector("[role=option][aria-selected=true]")?.textContent;
@@ -70,7 +49,7 @@ const click = (text: string) =>
 const settle = () => act(async () => new Promise((resolve) => setTimeout(resolve, 0)));
 
 function openRelation(request: Omit<RelationPickerRequest, "kind" | "anchor">): void {
-  act(() => openPicker({ kind: "relation", anchor: { element: anchor }, ...request }));
+  act(() => openPicker({ kind: "relation", anchor: { element: anchorOf() }, ...request }));
 }
 
 describe("the relation picker", () => {
@@ -133,7 +112,7 @@ describe("the select picker", () => {
       openPicker({
         kind: "select",
         label: "Status",
-        anchor: { element: anchor },
+        anchor: { element: anchorOf() },
         options: ["Active", "Paused", "cancelled"],
         labels: { cancelled: "Cancelled" },
         onpick: () => {},
