@@ -46,8 +46,6 @@ function freshId(op: string, name: string, args: Record<string, unknown>, token:
       return args.type === "place" || args.type === "project" ? `folder:${token}` : undefined;
     case "newId":
       return `invoice:${token}`;
-    case "nextId":
-      return `todo:${token}`;
     default:
       return token;
   }

@@ -67,7 +67,6 @@ describe("withIds", () => {
     ["page.create", ["boundFolderId"], { type: "project" }, { boundFolderId: "folder:TOKEN" }],
     ["page.create", ["boundFolderId"], { type: "person" }, {}],
     ["invoice.copy", ["newId"], {}, { newId: "invoice:TOKEN" }],
-    ["todo.repeat", ["nextId"], {}, { nextId: "todo:TOKEN" }],
     ["x.y", ["other"], {}, { other: "TOKEN" }],
     ["todo.add", ["id"], { id: "todo:mine" }, { id: "todo:mine" }],
   ])("%s fills %j", (op, ids, args, expected) => {
