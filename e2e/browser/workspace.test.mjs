@@ -304,5 +304,13 @@ describe("the journal workspace's panes and tabs", () => {
     assert.deepEqual((await entryMenu.getByRole("menuitem").allTextContents()).slice(0, 2), ["Unpin tab", "Add entry pane"]);
     await entryMenu.getByRole("menuitem", { name: "Unpin tab", exact: true }).click();
     await page.getByRole("button", { name: `Pin tab ${titles[1]}`, exact: true }).waitFor();
+
+    // Focus mode from the pane menu hides the rail, and leaves the same way.
+    const rail = page.getByRole("toolbar", { name: "Journal tools" });
+    await rail.waitFor();
+    await (await paneMenu(page, "First", "Enter focus mode")).click();
+    await rail.waitFor({ state: "detached" });
+    await (await paneMenu(page, "First", "Exit focus mode")).click();
+    await rail.waitFor();
   });
 });

@@ -325,6 +325,7 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
   const host: PaneMenuHost = {
     panes,
     details,
+    sidebar,
     entries: journalEntries,
     newEntry: newEntryIn,
     allEntries: () => void saveAllWork().then((saved) => saved && router.go(LIST_ROUTE)),

@@ -19,6 +19,7 @@ import {
   type PaneNumber,
 } from "./panes";
 import type { DetailsToggle } from "./detailsToggle";
+import type { SidebarController } from "./sidebarController";
 import { newEmptyTabId } from "./paneController";
 import { showShortcuts } from "../ShortcutsDialog";
 
@@ -34,6 +35,7 @@ export interface PaneMenuHost {
   openSettings: () => void;
   lock: (() => void) | null;
   details: DetailsToggle;
+  sidebar: SidebarController;
 }
 
 export function paneMenuItems(host: PaneMenuHost, pane: PaneNumber): MenuItem[] {
@@ -56,8 +58,10 @@ export function paneMenuItems(host: PaneMenuHost, pane: PaneNumber): MenuItem[] 
       { label: "Close other panes", hint: "Keep all tabs in this pane", run: () => void panes.run((now) => closeOtherPanes(now, pane)) },
     );
   }
+  const focusMode = host.sidebar.focusMode();
   items.push(
     { separator: true, label: "" },
+    { label: focusMode ? "Exit focus mode" : "Enter focus mode", run: () => host.sidebar.toggleFocusMode() },
     { label: "Keyboard shortcuts", kbd: "f1", run: showShortcuts },
     { label: "All entries", run: host.allEntries },
     { label: "Settings", run: host.openSettings },
