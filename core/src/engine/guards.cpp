@@ -5,6 +5,8 @@
 #include "store/store_state.hpp"
 #include "text/text_services.hpp"
 
+#include <algorithm>
+
 namespace wenlo::engine {
 
 using store::Record;
@@ -164,6 +166,13 @@ bool isMereTouch(const store::Change& change) {
 }  // namespace
 
 bool isIdNumberText(std::string_view text) {
+    // Every pattern, and a master number, needs at least five digits: a text with fewer is
+    // never one, and most texts are told so without a regular expression.
+    constexpr std::ptrdiff_t kFewestDigits = 5;
+    if (std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }) <
+        kFewestDigits) {
+        return false;
+    }
     for (const auto& pattern : kPatterns) {
         if (text::regexTest(pattern.source, pattern.flags, text)) {
             return true;

@@ -294,52 +294,117 @@ std::string uniqueKey(const StoreState& state, const std::string& field, const s
     });
 }
 
+namespace {
+
+// Keeps the order of records of equal rank.
+void sortByRanks(std::vector<RecordPtr>& records, const std::vector<std::size_t>& ranks) {
+    std::vector<std::size_t> order(records.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return ranks[a] < ranks[b]; });
+    std::vector<RecordPtr> sorted;
+    sorted.reserve(records.size());
+    for (std::size_t i : order) {
+        sorted.push_back(std::move(records[i]));
+    }
+    records = std::move(sorted);
+}
+
+// Re-sorts a folder's listed children by its `keldaOrder`: the ids it names in its order, the
+// others after them as they were.
+void sortByHandOrder(const Record& folder, std::vector<RecordPtr>& children) {
+    const json::array* order =
+        folder.get("keldaOrder") ? folder.get("keldaOrder")->if_array() : nullptr;
+    if (!order) {
+        return;
+    }
+    std::unordered_map<std::string, std::size_t> position;
+    for (std::size_t i = 0; i < order->size(); ++i) {
+        if (const auto* id = (*order)[i].if_string()) {
+            position.emplace(std::string(*id), i);
+        }
+    }
+    std::vector<std::size_t> ranks;
+    ranks.reserve(children.size());
+    for (const auto& child : children) {
+        auto found = position.find(child->id());
+        ranks.push_back(found == position.end() ? order->size() : found->second);
+    }
+    sortByRanks(children, ranks);
+}
+
+// The folder's subfolders of its own tree, by title.
+std::vector<RecordPtr> subfoldersByTitle(const StoreState& state, const Record& folder) {
+    std::vector<RecordPtr> folders =
+        subfolders(state, folder.id(), std::string(folder.text("tree")));
+    sortByCollation(folders, [](const Record& each) { return std::string(each.text("title")); });
+    return folders;
+}
+
+} // namespace
+
+void sortByCollation(std::vector<RecordPtr>& records,
+                     const std::function<std::string(const Record&)>& textOf) {
+    if (records.size() < 2) {
+        return;
+    }
+    std::vector<std::string> texts;
+    texts.reserve(records.size());
+    for (const auto& record : records) {
+        texts.push_back(textOf(*record));
+    }
+    std::vector<std::string_view> views(texts.begin(), texts.end());
+    std::vector<std::uint32_t> ranks = text::services().collationRanks(views);
+    sortByRanks(records, std::vector<std::size_t>(ranks.begin(), ranks.end()));
+}
+
 std::vector<RecordPtr> listing(const StoreState& state, const std::string& folderId,
                                bool archived) {
     RecordPtr folder = state.record(folderId);
     if (!folder || folder->type() != "folder") {
         return {};
     }
-    std::string tree(folder->text("tree"));
-    std::vector<RecordPtr> folders, pages;
+    std::vector<RecordPtr> children = subfoldersByTitle(state, *folder);
+    std::vector<RecordPtr> pages;
     for (const auto& child : state.childrenOf(folderId)) {
-        if (child->type() == "folder") {
-            if (child->text("tree") == tree) {
-                folders.push_back(child);
-            }
-        } else if (isPage(*child) && (archived || !isArchived(*child))) {
+        if (child->type() != "folder" && isPage(*child) && (archived || !isArchived(*child))) {
             pages.push_back(child);
         }
     }
-    std::stable_sort(folders.begin(), folders.end(), [](const RecordPtr& a, const RecordPtr& b) {
-        return collateLess(std::string(a->text("title")), std::string(b->text("title")));
-    });
-    if (tree == "notes") {
-        std::stable_sort(pages.begin(), pages.end(), [](const RecordPtr& a, const RecordPtr& b) {
-            return a->text("updated") > b->text("updated");
-        });
-    } else {
-        std::stable_sort(pages.begin(), pages.end(), [](const RecordPtr& a, const RecordPtr& b) {
-            return collateLess(pageTitle(*a), pageTitle(*b));
-        });
-    }
-    folders.insert(folders.end(), pages.begin(), pages.end());
-    const json::array* order = folder->get("keldaOrder") ? folder->get("keldaOrder")->if_array()
-                                                         : nullptr;
-    if (order) {
-        std::unordered_map<std::string, std::size_t> position;
-        for (std::size_t i = 0; i < order->size(); ++i) {
-            if (const auto* id = (*order)[i].if_string()) {
-                position.emplace(std::string(*id), i);
-            }
+    if (folder->text("tree") == "notes") {
+        // Newest `updated` first: ranked by the texts, descending.
+        std::vector<std::string_view> updated;
+        updated.reserve(pages.size());
+        for (const auto& page : pages) {
+            updated.push_back(page->text("updated"));
         }
-        auto rank = [&](const RecordPtr& record) {
-            auto found = position.find(record->id());
-            return found == position.end() ? order->size() : found->second;
-        };
-        std::stable_sort(folders.begin(), folders.end(),
-                         [&](const RecordPtr& a, const RecordPtr& b) { return rank(a) < rank(b); });
+        std::vector<std::string_view> distinct = updated;
+        std::sort(distinct.begin(), distinct.end(), std::greater<>());
+        std::vector<std::size_t> ranks;
+        ranks.reserve(pages.size());
+        for (std::string_view text : updated) {
+            ranks.push_back(std::size_t(
+                std::lower_bound(distinct.begin(), distinct.end(), text, std::greater<>()) -
+                distinct.begin()));
+        }
+        sortByRanks(pages, ranks);
+    } else {
+        sortByCollation(pages, [](const Record& page) { return pageTitle(page); });
     }
+    children.insert(children.end(), pages.begin(), pages.end());
+    sortByHandOrder(*folder, children);
+    return children;
+}
+
+std::vector<RecordPtr> listedSubfolders(const StoreState& state, const std::string& folderId) {
+    RecordPtr folder = state.record(folderId);
+    if (!folder || folder->type() != "folder") {
+        return {};
+    }
+    std::vector<RecordPtr> folders = subfoldersByTitle(state, *folder);
+    sortByHandOrder(*folder, folders);
     return folders;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/op_error.hpp"
 #include "store/store_state.hpp"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,6 +69,12 @@ std::string uniqueKey(const StoreState& state, const std::string& field, const s
 // (Notes: newest `updated` first; Wiki: by title), re-sorted by `keldaOrder` when it has one.
 std::vector<RecordPtr> listing(const StoreState& state, const std::string& folderId,
                                bool archived = false);
+// A folder's subfolders of its own tree, in the order `listing` gives them.
+std::vector<RecordPtr> listedSubfolders(const StoreState& state, const std::string& folderId);
+// Sorts records by a text of each in Slovenian collation (the texts ranked in one call of the
+// text services), keeping the order of records whose texts collate equal.
+void sortByCollation(std::vector<RecordPtr>& records,
+                     const std::function<std::string(const Record&)>& textOf);
 // The non-archived pages of a folder and its subfolders, at most 64 levels deep.
 int folderCount(const StoreState& state, const std::string& folderId);
 

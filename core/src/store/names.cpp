@@ -3,6 +3,9 @@
 #include "text/text_services.hpp"
 #include "text/utf8.hpp"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace wenlo::store {
 bool isSpaceCodePoint(char32_t c) {
     if (c < 0x80) {
@@ -51,7 +54,29 @@ bool isBlank(std::string_view input) {
     return true;
 }
 
+namespace {
+
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return std::uint8_t(c) < 0x80; });
+}
+
+// ASCII is its own decomposition, and its lower case needs no table.
+std::string asciiLowerCase(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') {
+            c = char(c - 'A' + 'a');
+        }
+    }
+    return lower;
+}
+
+} // namespace
+
 std::string normalizeName(std::string_view input) {
+    if (isAscii(input)) {
+        return collapseSpace(asciiLowerCase(input));
+    }
     std::string decomposed = text::services().decompose(input);
     std::string mapped;
     mapped.reserve(decomposed.size());
@@ -80,7 +105,8 @@ std::string normalizeName(std::string_view input) {
             text::appendCodePoint(mapped, c);
         }
     }
-    return collapseSpace(text::services().lowerCase(mapped));
+    return collapseSpace(isAscii(mapped) ? asciiLowerCase(mapped)
+                                         : text::services().lowerCase(mapped));
 }
 
 std::string slugify(std::string_view input, std::size_t max) {

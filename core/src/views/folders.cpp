@@ -41,10 +41,8 @@ void addFolder(const store::StoreState& state, const RecordPtr& folder, int dept
         return;
     }
     out.push_back(folderEntry(state, *folder, depth));
-    for (const auto& child : store::listing(state, folder->id())) {
-        if (child->type() == "folder") {
-            addFolder(state, child, depth + 1, seen, out);
-        }
+    for (const auto& child : store::listedSubfolders(state, folder->id())) {
+        addFolder(state, child, depth + 1, seen, out);
     }
 }
 
@@ -56,9 +54,8 @@ std::vector<RecordPtr> roots(const store::StoreState& state, const std::string& 
             found.push_back(folder);
         }
     }
-    std::sort(found.begin(), found.end(), [](const RecordPtr& a, const RecordPtr& b) {
-        return text::services().collate(a->text("title"), b->text("title")) < 0;
-    });
+    store::sortByCollation(
+        found, [](const store::Record& folder) { return std::string(folder.text("title")); });
     return found;
 }
 
