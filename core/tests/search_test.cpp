@@ -506,5 +506,111 @@ TEST_F(Search, OddQueriesNeverThrow) {
     }
 }
 
+// Many entries whose titles and texts share word beginnings, as typing meets them: every
+// keystroke's answer, where the search looks only among what the last keystroke found, must be
+// the answer of the same query asked on its own.
+class TypedSearch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        session_.open(std::nullopt, "journal");
+        json::value snapshot = callCore(session_, "snapshot");
+        json::object& data = snapshot.as_object();
+        const std::vector<std::string> words = {"garden",  "gardener", "river",  "riverbank",
+                                                "harbour", "harvest",  "čebela", "cebula"};
+        auto word = [&](int i) { return words[std::size_t(i) % words.size()]; };
+        for (int i = 0; i < 48; ++i) {
+            std::string id = "note:t" + std::to_string(i);
+            std::string day = std::to_string(10 + i % 18);
+            data["recs"].as_array().push_back(
+                entry(id, "Entry " + std::to_string(i) + " " + word(i), "2026-10-" + day,
+                      {{"updated", "2026-10-" + day + "T0" + std::to_string(i % 10) + ":00:00"}}));
+            data["bodies"].as_array().push_back(json::array{
+                id, word(i * 3) + " and " + word(i * 5 + 1) + " by the " + word(i * 7 + 2)});
+        }
+        data["notebook"] =
+            json::object{{"attachments", json::array{json::object{{"id", "a1"},
+                                                                  {"note", "note:t4"},
+                                                                  {"name", "Harbour plan.pdf"},
+                                                                  {"mime", "application/pdf"},
+                                                                  {"added", "2026-10-19T08:00:00"},
+                                                                  {"size", 3},
+                                                                  {"data", "YWJj"}}}},
+                         {"history", json::array()},
+                         {"templates", json::array()},
+                         {"views", json::array()}};
+        json::value opened = callCore(session_, "open", json::object{{"snapshot", snapshot}});
+        ASSERT_FALSE(opened.as_object().contains("error")) << json::serialize(opened);
+    }
+
+    json::value ask(const std::string& method, const std::string& query) {
+        json::object args{{"query", query}, {"today", kToday}};
+        if (method == "palette.results") {
+            args["scope"] = "all";
+            args["commands"] = json::array{};
+        } else if (method == "journal.sidebar") {
+            args["mode"] = "files";
+            args["sort"] = "title";
+        }
+        return callCore(session_, method, args);
+    }
+
+    // The answers to the queries asked one after the other, as they are typed.
+    std::vector<json::value> typed(const std::string& method,
+                                   const std::vector<std::string>& queries) {
+        std::vector<json::value> answers;
+        for (const auto& query : queries) {
+            answers.push_back(ask(method, query));
+        }
+        return answers;
+    }
+
+    // The answers to the queries each asked after a query that none of them grows from.
+    std::vector<json::value> alone(const std::string& method,
+                                   const std::vector<std::string>& queries) {
+        std::vector<json::value> answers;
+        for (const auto& query : queries) {
+            ask(method, "~~~");
+            answers.push_back(ask(method, query));
+        }
+        return answers;
+    }
+
+    // Gives an entry the text `text`.
+    void setText(const std::string& id, const std::string& text) {
+        json::value opened = callCore(session_, "journal.entry", json::object{{"id", id}});
+        testing::applied(session_, "body.set",
+                         {{"id", id}, {"body", text}, {"base", opened.at("etag")}});
+    }
+
+    api::Session session_;
+};
+
+TEST_F(TypedSearch, EveryKeystrokeAnswersAsTheQueryAlone) {
+    // Growing, shrinking and growing again, then on after an edit between two keystrokes.
+    const std::vector<std::string> before = {
+        "g",      "ga",  "gar", "gard", "garden", "garden ", "garden r",  "garden ri",  "garden r",
+        "garden", "gar", "ha",  "har",  "harb",   "harbour", "harbour p", "harbour pl", "če",
+        "čeb",    "ceb", "e",   "en",   "ent",    "entry 1", "entry 12",  "river",      "river b"};
+    const std::vector<std::string> after = {"river ba", "river bank",   "river",   "riv",
+                                            "rive",     "harbour plan", "harbour", "harb"};
+    for (const std::string method : {"palette.results", "journal.sidebar", "search.records"}) {
+        std::vector<json::value> expected = alone(method, before);
+        std::vector<json::value> answers = typed(method, before);
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(answers[i], expected[i]) << method << " " << before[i];
+        }
+        // One entry gains the words typed so far and one loses them.
+        setText("note:t1", "a river bank and the harbour plan");
+        setText("note:t2", "nothing to find");
+        answers = typed(method, after);
+        expected = alone(method, after);
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            EXPECT_EQ(answers[i], expected[i]) << method << " " << after[i] << " after the edit";
+        }
+        setText("note:t1", "river");
+        setText("note:t2", "riverbank");
+    }
+}
+
 } // namespace
 } // namespace wenlo

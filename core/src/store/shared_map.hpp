@@ -51,6 +51,29 @@ public:
         }
     }
 
+    // Visits every key whose entry differs from `earlier`'s (added, removed, or another value),
+    // looking only into the buckets the two maps do not share.
+    template <class Visit> void forEachChange(const SharedMap& earlier, Visit&& visit) const {
+        for (std::size_t index = 0; index < kBuckets; ++index) {
+            const Bucket& mine = *buckets_[index];
+            const Bucket& theirs = *earlier.buckets_[index];
+            if (&mine == &theirs) {
+                continue;
+            }
+            for (const auto& [key, value] : mine) {
+                auto found = theirs.find(key);
+                if (found == theirs.end() || !(found->second == value)) {
+                    visit(key);
+                }
+            }
+            for (const auto& [key, value] : theirs) {
+                if (!mine.count(key)) {
+                    visit(key);
+                }
+            }
+        }
+    }
+
 private:
     using Bucket = std::unordered_map<std::string, Value>;
     static constexpr std::size_t kBuckets = 256;

@@ -5,6 +5,7 @@
 #include "store/names.hpp"
 #include "text/date_words.hpp"
 #include "text/dates.hpp"
+#include "views/entry_search.hpp"
 #include "views/journal_index.hpp"
 #include "views/search_index.hpp"
 #include "views/state_cache.hpp"
@@ -31,18 +32,6 @@ const EntriesById& entriesById(const store::StatePtr& state) {
     });
 }
 
-std::vector<std::string> queryTerms(std::string_view query) {
-    std::vector<std::string> terms;
-    std::string normal = store::normalizeName(query);
-    std::size_t start = 0;
-    while (start < normal.size()) {
-        std::size_t end = std::min(normal.find(' ', start), normal.size());
-        terms.push_back(normal.substr(start, end - start));
-        start = end + 1;
-    }
-    return terms;
-}
-
 bool matches(const store::StoreState& state, const JournalEntry& entry,
              const std::vector<std::string>& terms) {
     if (terms.empty()) {
@@ -57,10 +46,11 @@ bool matches(const store::StoreState& state, const JournalEntry& entry,
 // Orders entries by their titles in Slovenian collation, through the search index's ranks.
 void sortByTitle(const store::StatePtr& state, std::vector<EntryPtr>& entries) {
     const SearchIndex& index = searchIndex(state);
-    std::vector<std::pair<std::uint32_t, EntryPtr>> ranked;
+    std::vector<std::pair<std::uint64_t, EntryPtr>> ranked;
     ranked.reserve(entries.size());
     for (auto& entry : entries) {
-        ranked.emplace_back(index.titleRank[index.byId.at(entry->record->id())], std::move(entry));
+        ranked.emplace_back(index.titleRank[*index.positionOf(entry->record->id())],
+                            std::move(entry));
     }
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -124,12 +114,18 @@ std::string entryDateText(std::string_view moment, std::string_view today) {
 std::vector<SidebarRow> sidebarEntries(const store::StatePtr& state,
                                        const SidebarRequest& request) {
     std::vector<EntryPtr> entries;
+    std::vector<std::string> terms = entryTerms(request.query);
     if (request.mode == "recent") {
-        entries = recentEntries(state, request, queryTerms(request.query));
+        entries = recentEntries(state, request, terms);
     } else {
-        JournalFilter filter;
-        filter.query = request.query;
-        entries = listEntries(state, filter); // journal order
+        EntryScan scan;
+        scan.terms = terms;
+        scan.holds = [&](const EntryText& entry) { return holdsTerms(entry, terms); };
+        scan.take = [&](const EntryText& entry) {
+            entries.push_back(entry.entry);
+            return true;
+        };
+        scanForSidebar(entriesInJournalOrder(state), scan); // journal order
         if (request.sort == "title") {
             sortByTitle(state, entries);
         }

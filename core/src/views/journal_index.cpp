@@ -34,24 +34,45 @@ EntryPtr entryOf(const store::RecordPtr& record) {
     return entry;
 }
 
-bool newerFirst(const EntryPtr& a, const EntryPtr& b) {
-    if (a->date != b->date) {
-        return a->date > b->date;
-    }
-    if (a->created != b->created) {
-        return a->created > b->created;
-    }
-    return a->record->id() < b->record->id();
+bool isEntry(const store::Record& record) {
+    return record.type() == "item" && store::hasFacet(record, "body");
 }
 
 std::vector<EntryPtr> readEntries(const store::StoreState& state) {
     std::vector<EntryPtr> entries;
     for (const auto& record : state.ofType("item")) {
-        if (store::hasFacet(*record, "body")) {
+        if (isEntry(*record)) {
             entries.push_back(entryOf(record));
         }
     }
-    std::sort(entries.begin(), entries.end(), newerFirst);
+    std::sort(entries.begin(), entries.end(), newerEntryFirst);
+    return entries;
+}
+
+// The entries of `state` made from `earlier` and the ids changed since (sorted): the changed
+// entries are taken out and merged back in their places.
+std::vector<EntryPtr> rereadEntries(const std::vector<EntryPtr>& earlier,
+                                    const std::vector<std::string>& changed,
+                                    const store::StoreState& state) {
+    std::vector<EntryPtr> kept;
+    kept.reserve(earlier.size());
+    for (const auto& entry : earlier) {
+        if (!std::binary_search(changed.begin(), changed.end(), entry->record->id())) {
+            kept.push_back(entry);
+        }
+    }
+    std::vector<EntryPtr> reread;
+    for (const auto& id : changed) {
+        const store::RecordPtr* record = state.recs.find(id);
+        if (record && isEntry(**record)) {
+            reread.push_back(entryOf(*record));
+        }
+    }
+    std::sort(reread.begin(), reread.end(), newerEntryFirst);
+    std::vector<EntryPtr> entries;
+    entries.reserve(kept.size() + reread.size());
+    std::merge(kept.begin(), kept.end(), reread.begin(), reread.end(), std::back_inserter(entries),
+               newerEntryFirst);
     return entries;
 }
 
@@ -69,9 +90,19 @@ struct SearchText {
 
 } // namespace
 
+bool newerEntryFirst(const EntryPtr& a, const EntryPtr& b) {
+    if (a->date != b->date) {
+        return a->date > b->date;
+    }
+    if (a->created != b->created) {
+        return a->created > b->created;
+    }
+    return a->record->id() < b->record->id();
+}
+
 const std::vector<EntryPtr>& journalEntries(const store::StatePtr& state) {
-    static StateCache<std::vector<EntryPtr>> cache;
-    return cache.get(state, readEntries);
+    static ChangeCache<std::vector<EntryPtr>> cache;
+    return cache.get(state, readEntries, rereadEntries);
 }
 
 std::string snippetOf(const store::StoreState& state, const JournalEntry& entry) {

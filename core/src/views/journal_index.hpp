@@ -14,8 +14,11 @@
 
 namespace wenlo::views {
 
-// Every entry of the state (archived ones too), newest entry date first, then newest creation,
-// then id.
+// The journal's order: newest entry date first, then newest creation, then id.
+bool newerEntryFirst(const EntryPtr& a, const EntryPtr& b);
+
+// Every entry of the state (archived ones too) in the journal's order. A new state files again
+// only the entries that changed.
 const std::vector<EntryPtr>& journalEntries(const store::StatePtr& state);
 
 // The entry's snippet (`entrySnippet` of its text and title).

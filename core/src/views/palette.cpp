@@ -4,6 +4,7 @@
 #include "text/dates.hpp"
 #include "text/text_services.hpp"
 #include "text/utf8.hpp"
+#include "views/entry_search.hpp"
 #include "views/journal_reflection.hpp"
 #include "views/search_index.hpp"
 
@@ -340,15 +341,16 @@ private:
     const PaletteRequest& request_;
 };
 
+using AttachmentNames = std::unordered_map<std::string, std::string>;
+
 // The names of each note's attachments, normalised, kept for one notebook version.
-const std::unordered_map<std::string, std::string>& attachmentNames(
-    const store::PiecePtr& notebook) {
+std::shared_ptr<const AttachmentNames> attachmentNames(const store::PiecePtr& notebook) {
     static std::mutex mutex;
     static store::PiecePtr last;
-    static std::unordered_map<std::string, std::string> names;
+    static std::shared_ptr<const AttachmentNames> names = std::make_shared<AttachmentNames>();
     std::lock_guard lock(mutex);
     if (last != notebook) {
-        names.clear();
+        auto made = std::make_shared<AttachmentNames>();
         last = notebook;
         const auto* object = notebook ? notebook->value().if_object() : nullptr;
         const auto* attachments = object ? store::arrayMember(*object, "attachments") : nullptr;
@@ -357,9 +359,10 @@ const std::unordered_map<std::string, std::string>& attachmentNames(
             const auto* note = item ? store::stringMember(*item, "note") : nullptr;
             const auto* name = item ? store::stringMember(*item, "name") : nullptr;
             if (note && name) {
-                names[std::string(*note)] += store::normalizeName(*name) + "\n";
+                (*made)[std::string(*note)] += store::normalizeName(*name) + "\n";
             }
         }
+        names = std::move(made);
     }
     return names;
 }
@@ -425,11 +428,11 @@ std::vector<PaletteRow> emptyAllScope(const store::StatePtr& state,
         if (seen.size() == kRecentRows) {
             break;
         }
-        auto found = index.byId.find(id);
-        if (found == index.byId.end() || !seen.insert(id).second) {
+        std::optional<std::size_t> at = index.positionOf(id);
+        if (!at || !seen.insert(id).second) {
             continue;
         }
-        const SearchTexts& texts = *index.records[found->second];
+        const SearchTexts& texts = *index.records[*at];
         if (texts.type == "note" && !texts.archived) {
             rows.push_back(entryRow(texts, "Recent", 0));
         } else {
@@ -477,35 +480,36 @@ std::vector<PaletteRow> createRows(const std::vector<PaletteCommand>& commands,
 void addEntrySearch(const store::StatePtr& state, const store::PiecePtr& notebook,
                     const std::string& query, const std::set<std::string>& listed,
                     std::vector<PaletteRow>& rows) {
-    std::vector<std::string> terms = parts(store::normalizeName(query));
+    std::vector<std::string> terms = entryTerms(query);
     if (terms.empty()) {
         return;
     }
-    const auto& names = attachmentNames(notebook);
+    std::shared_ptr<const AttachmentNames> names = attachmentNames(notebook);
     const SearchIndex& index = searchIndex(state);
     std::size_t added = 0;
-    for (const auto& entry : entriesByChange(state)) {
-        if (added == kExtraEntries) {
-            break;
+    EntryScan scan;
+    scan.terms = terms;
+    scan.also = names;
+    scan.holds = [&](const EntryText& entry) {
+        if (holdsTerms(entry, terms)) {
+            return true;
         }
-        const std::string& id = entry->record->id();
-        if (!entry->note || listed.count(id)) {
-            continue;
-        }
-        bool found = holdsTerms(*entry, terms);
-        if (!found && !names.empty()) {
-            auto named = names.find(id);
-            found = named != names.end() &&
-                    std::all_of(terms.begin(), terms.end(), [&](const std::string& term) {
-                        return entry->text->find(term) != std::string::npos ||
-                               named->second.find(term) != std::string::npos;
-                    });
-        }
-        if (found) {
-            rows.push_back(entryRow(*index.records[index.byId.at(id)], "Other matches", 10));
+        auto named = names->find(entry.entry->record->id());
+        return named != names->end() &&
+               std::all_of(terms.begin(), terms.end(), [&](const std::string& term) {
+                   return entry.text->find(term) != std::string::npos ||
+                          named->second.find(term) != std::string::npos;
+               });
+    };
+    scan.take = [&](const EntryText& entry) {
+        const std::string& id = entry.entry->record->id();
+        if (entry.note && !listed.count(id)) {
+            rows.push_back(entryRow(*index.records[*index.positionOf(id)], "Other matches", 10));
             ++added;
         }
-    }
+        return added < kExtraEntries;
+    };
+    scanForPalette(entriesByChange(state), scan);
 }
 
 // An entry titled as the query goes first; "New entry ‘<query>’" goes last beside entries.

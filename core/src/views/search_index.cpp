@@ -4,20 +4,25 @@
 #include "text/dates.hpp"
 #include "text/text_services.hpp"
 #include "text/utf8.hpp"
-#include "views/journal_index.hpp"
+#include "views/narrowing_scan.hpp"
 #include "views/state_cache.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
+#include <unordered_map>
 
 namespace wenlo::views {
 namespace {
 
-// Title ranks kept between states, spaced so that a later state's new titles fit between their
-// neighbours without ranking the others again.
+// Title places kept between states, spaced so that a later state's new titles fit between their
+// neighbours without ranking the others again. Ranking every title again starts a new generation:
+// places of different generations are not comparable.
 class TitleRanks {
 public:
-    std::vector<std::uint32_t> ranksOf(const std::vector<SearchTextsPtr>& records) {
+    // The places of every record's title in the current generation, which `generation` is set to.
+    std::vector<std::uint64_t> placesOf(const std::vector<SearchTextsPtr>& records,
+                                        std::uint64_t& generation) {
         std::lock_guard lock(mutex_);
         std::vector<std::string_view> fresh;
         for (const auto& texts : records) {
@@ -29,27 +34,41 @@ public:
             (fresh.size() > kFewTitles || rankOf_.size() > 2 * records.size() || !insert(fresh))) {
             rankAll(records);
         }
-        // Ranks are compared as 32-bit places: the spaced ranks in order, renumbered.
-        std::vector<std::uint64_t> spaced;
-        spaced.reserve(records.size());
-        for (const auto& texts : records) {
-            spaced.push_back(rankOf_.at(texts->title));
+        generation = generation_;
+        return lookUp(records.begin(), records.end());
+    }
+
+    // The places of a few records' titles in the given generation of an index of `total`
+    // records; nullopt when that generation is over or the titles do not fit between their
+    // neighbours, and every title must be placed again.
+    std::optional<std::vector<std::uint64_t>> placesOfFew(const std::vector<SearchTextsPtr>& few,
+                                                          std::uint64_t generation,
+                                                          std::size_t total) {
+        std::lock_guard lock(mutex_);
+        std::vector<std::string_view> titles;
+        for (const auto& texts : few) {
+            titles.push_back(texts->title);
         }
-        std::vector<std::uint64_t> distinct = spaced;
-        std::sort(distinct.begin(), distinct.end());
-        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-        std::vector<std::uint32_t> ranks;
-        ranks.reserve(records.size());
-        for (std::uint64_t rank : spaced) {
-            ranks.push_back(std::uint32_t(
-                std::lower_bound(distinct.begin(), distinct.end(), rank) - distinct.begin()));
+        if (generation != generation_ || titles.size() > kFewTitles || rankOf_.size() > 2 * total ||
+            !insert(titles)) {
+            return std::nullopt;
         }
-        return ranks;
+        return lookUp(few.begin(), few.end());
     }
 
 private:
     static constexpr std::size_t kFewTitles = 256;
     static constexpr std::uint64_t kGap = std::uint64_t(1) << 24;
+
+    template <class Iterator>
+    std::vector<std::uint64_t> lookUp(Iterator begin, Iterator end) const {
+        std::vector<std::uint64_t> places;
+        places.reserve(std::size_t(end - begin));
+        for (auto at = begin; at != end; ++at) {
+            places.push_back(rankOf_.at((*at)->title));
+        }
+        return places;
+    }
 
     void rankAll(const std::vector<SearchTextsPtr>& records) {
         std::vector<std::string_view> titles;
@@ -67,6 +86,7 @@ private:
             }
         }
         std::sort(sorted_.begin(), sorted_.end());
+        ++generation_;
     }
 
     // Places each new title between its neighbours; false when two neighbours have no room left.
@@ -96,20 +116,80 @@ private:
     }
 
     std::mutex mutex_;
+    std::uint64_t generation_ = 0;
     std::unordered_map<std::string, std::uint64_t> rankOf_;
     std::vector<std::pair<std::uint64_t, std::string>> sorted_;
 };
 
-SearchIndex buildIndex(const store::StoreState& state) {
-    static TitleRanks titleRanks;
+TitleRanks& titleRanks() {
+    static TitleRanks ranks;
+    return ranks;
+}
+
+SearchIndex fullIndex(const store::StoreState& state) {
     SearchIndex index;
     state.recs.forEach([&](const std::string& id, const store::RecordPtr& record) {
         if (isSearchable(*record)) {
-            index.byId.emplace(id, index.records.size());
+            index.byId.set(id, index.records.size());
             index.records.push_back(searchTexts(state, record));
         }
     });
-    index.titleRank = titleRanks.ranksOf(index.records);
+    index.titleRank = titleRanks().placesOf(index.records, index.rankGeneration);
+    return index;
+}
+
+// The index of `state` made from `earlier` and the ids that changed since: those records are read
+// again, added or taken out (the last record takes the place of one taken out), and only new
+// titles are placed.
+SearchIndex derivedIndex(const SearchIndex& earlier, const std::vector<std::string>& changed,
+                         const store::StoreState& state) {
+    SearchIndex index = earlier;
+    std::vector<std::string> retitled;
+    for (const auto& id : changed) {
+        const store::RecordPtr* record = state.recs.find(id);
+        std::optional<std::size_t> at = index.positionOf(id);
+        if (record && isSearchable(**record)) {
+            SearchTextsPtr texts = searchTexts(state, *record);
+            if (!at) {
+                index.byId.set(id, index.records.size());
+                index.records.push_back(texts);
+                index.titleRank.push_back(0);
+                retitled.push_back(id);
+            } else {
+                if (index.records[*at]->title != texts->title) {
+                    retitled.push_back(id);
+                }
+                index.records[*at] = texts;
+            }
+        } else if (at) {
+            std::size_t last = index.records.size() - 1;
+            if (*at != last) {
+                index.records[*at] = std::move(index.records[last]);
+                index.titleRank[*at] = index.titleRank[last];
+                index.byId.set(index.records[*at]->record->id(), *at);
+            }
+            index.records.pop_back();
+            index.titleRank.pop_back();
+            index.byId.erase(id);
+        }
+    }
+    std::vector<std::size_t> positions;
+    std::vector<SearchTextsPtr> few;
+    for (const auto& id : retitled) {
+        if (std::optional<std::size_t> at = index.positionOf(id)) {
+            positions.push_back(*at);
+            few.push_back(index.records[*at]);
+        }
+    }
+    std::optional<std::vector<std::uint64_t>> places =
+        titleRanks().placesOfFew(few, index.rankGeneration, index.records.size());
+    if (places) {
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            index.titleRank[positions[i]] = (*places)[i];
+        }
+    } else {
+        index.titleRank = titleRanks().placesOf(index.records, index.rankGeneration);
+    }
     return index;
 }
 
@@ -189,6 +269,8 @@ struct Query {
     bool fuzzyReach = false;            // the compact query has at least 2 characters
     bool invoiceNumber = false;
     bool propertyLike = false;
+    std::uint64_t wordBytes = 0;              // byteMask of the words
+    std::vector<std::uint64_t> longWordBytes; // byteMask of each long word
 };
 
 Query readQuery(std::string_view text) {
@@ -204,8 +286,10 @@ Query readQuery(std::string_view text) {
         }
     }
     for (const auto& word : query.words) {
+        query.wordBytes |= byteMask(word);
         if (text::codePointCount(word) >= 3) {
             query.longWords.push_back(word);
+            query.longWordBytes.push_back(byteMask(word));
         }
     }
     query.propertyReach = text::codePointCount(query.s) >= 2;
@@ -219,21 +303,28 @@ bool relatedMatch(const SearchIndex& index, const SearchTexts& texts, const Quer
     if (query.words.size() < 2) {
         return false;
     }
-    std::vector<std::string> related;
-    for (const auto& each : texts.related) {
-        for (auto& word : searchWords(each)) {
-            related.push_back(std::move(word));
-        }
-    }
-    for (const auto& id : texts.relatedIds) {
-        if (auto found = index.byId.find(id); found != index.byId.end()) {
-            const auto& words = index.records[found->second]->words;
-            related.insert(related.end(), words.begin(), words.end());
-        }
-    }
     return std::all_of(query.words.begin(), query.words.end(), [&](const std::string& word) {
-        return anyStartsWith(texts.words, word) || anyStartsWith(related, word);
+        return anyStartsWith(texts.words, word) || anyStartsWith(texts.relatedWords, word) ||
+               std::any_of(texts.relatedIds.begin(), texts.relatedIds.end(),
+                           [&](const std::string& id) {
+                               std::optional<std::size_t> at = index.positionOf(id);
+                               return at && anyStartsWith(index.records[*at]->words, word);
+                           });
     });
+}
+
+// Whether the record may meet a rule at all, from the bytes its texts hold: every rule but two
+// needs each byte of the query's words in the record's own texts; the related rule may find them
+// in related records' titles, and the contained-word rule needs one long word in the title.
+bool mayMatch(const SearchTexts& texts, const Query& query) {
+    if ((query.wordBytes & ~texts.ownBytes) == 0) {
+        return true;
+    }
+    if (query.words.size() >= 2 && !texts.relatedIds.empty()) {
+        return true;
+    }
+    return std::any_of(query.longWordBytes.begin(), query.longWordBytes.end(),
+                       [&](std::uint64_t bytes) { return (bytes & ~texts.titleBytes) == 0; });
 }
 
 // The first rule that the record meets, as {score, match}; {0, ""} when none does.
@@ -318,62 +409,25 @@ bool typeAllowed(const SearchTexts& texts, const SearchQuery& request, const Que
                                        texts.type) != request.types->end();
 }
 
-EntryTextPtr entryText(const store::StoreState& state, const EntryPtr& entry) {
-    static std::mutex mutex;
-    static std::unordered_map<std::string, EntryTextPtr> texts;
-    std::shared_ptr<const std::string> text = searchTextOf(state, *entry);
-    const std::string& id = entry->record->id();
-    {
-        std::lock_guard lock(mutex);
-        auto found = texts.find(id);
-        if (found != texts.end() && found->second->text == text &&
-            found->second->record == entry->record) {
-            return found->second;
-        }
-    }
-    auto made = std::make_shared<const EntryText>(
-        EntryText{entry->record, entry->title,
-                  !entry->record->object("task") && !entry->record->object("time"), text,
-                  GramFilter(*text)});
-    std::lock_guard lock(mutex);
-    texts[id] = made;
-    return made;
-}
-
-std::vector<EntryTextPtr> readEntriesByChange(const store::StatePtr& state) {
-    std::vector<EntryTextPtr> entries;
-    for (const auto& entry : journalEntries(state)) {
-        if (!entry->archived) {
-            entries.push_back(entryText(*state, entry));
-        }
-    }
-    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-        return a->record->text("updated") > b->record->text("updated");
-    });
-    return entries;
-}
-
 } // namespace
 
-const std::vector<EntryTextPtr>& entriesByChange(const store::StatePtr& state) {
-    static StateCache<std::vector<EntryTextPtr>> cache;
-    return cache.get(state, [&](const store::StoreState&) { return readEntriesByChange(state); });
+std::optional<std::size_t> SearchIndex::positionOf(const std::string& id) const {
+    const std::size_t* at = byId.find(id);
+    return at ? std::optional<std::size_t>(*at) : std::nullopt;
 }
 
-bool holdsTerms(const EntryText& entry, const std::vector<std::string>& terms) {
-    return std::all_of(terms.begin(), terms.end(), [&](const std::string& term) {
-        return entry.filter.mayContain(term) && contains(*entry.text, term);
-    });
+std::shared_ptr<const SearchIndex> sharedIndex(const store::StatePtr& state) {
+    static ChangeCache<SearchIndex> cache;
+    return cache.share(state, fullIndex, derivedIndex);
 }
 
 const SearchIndex& searchIndex(const store::StatePtr& state) {
-    static StateCache<SearchIndex> cache;
-    return cache.get(state, buildIndex);
+    return *sharedIndex(state);
 }
 
 int compareTitles(const SearchIndex& index, std::size_t a, std::size_t b) {
-    std::uint32_t left = index.titleRank[a];
-    std::uint32_t right = index.titleRank[b];
+    std::uint64_t left = index.titleRank[a];
+    std::uint64_t right = index.titleRank[b];
     return left < right ? -1 : left > right ? 1 : 0;
 }
 
@@ -382,7 +436,8 @@ std::string searchNeedle(std::string_view query) {
 }
 
 std::vector<SearchHit> searchRecords(const store::StatePtr& state, const SearchQuery& request) {
-    const SearchIndex& index = searchIndex(state);
+    std::shared_ptr<const SearchIndex> shared = sharedIndex(state);
+    const SearchIndex& index = *shared;
     Query query = readQuery(request.text);
     std::vector<SearchHit> hits;
     if (query.s.empty()) {
@@ -391,7 +446,7 @@ std::vector<SearchHit> searchRecords(const store::StatePtr& state, const SearchQ
     std::vector<bool> found(index.records.size(), false);
     for (std::size_t at = 0; at < index.records.size(); ++at) {
         const SearchTexts& texts = *index.records[at];
-        if (!typeAllowed(texts, request, query)) {
+        if (!mayMatch(texts, query) || !typeAllowed(texts, request, query)) {
             continue;
         }
         auto [score, match] = scoreOf(index, texts, query);
@@ -402,15 +457,20 @@ std::vector<SearchHit> searchRecords(const store::StatePtr& state, const SearchQ
         hits.push_back({at, penalised(texts, score, request.today), match});
     }
     if (request.bodies && !query.people && text::codePointCount(query.s) >= 3) {
-        for (std::size_t at = 0; at < index.records.size(); ++at) {
-            const SearchTexts& texts = *index.records[at];
-            if (found[at] || texts.archived || !texts.body ||
-                !texts.bodyFilter.mayContain(query.s) || !contains(*texts.body, query.s) ||
-                !typeAllowed(texts, request, query)) {
-                continue;
-            }
-            hits.push_back({at, 10, "body"});
-        }
+        static NarrowingScan bodies;
+        bodies.scan(
+            shared, nullptr, {query.s}, index.records.size(),
+            [&](std::size_t at) {
+                const SearchTexts& texts = *index.records[at];
+                return !texts.archived && texts.body && texts.bodyFilter.mayContain(query.s) &&
+                       contains(*texts.body, query.s);
+            },
+            [&](std::size_t at) {
+                if (!found[at] && typeAllowed(*index.records[at], request, query)) {
+                    hits.push_back({at, 10, "body"});
+                }
+                return true;
+            });
     }
     auto better = [&](const SearchHit& a, const SearchHit& b) {
         if (a.score != b.score) {

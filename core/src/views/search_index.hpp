@@ -3,26 +3,33 @@
 // state with their titles' places in Slovenian collation order, and the scoring rules that find
 // records by key, title, alias, related words, properties, fuzzy word beginnings and body text.
 
+#include "store/shared_map.hpp"
 #include "store/store_state.hpp"
 #include "views/search_texts.hpp"
 
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace wenlo::views {
 
 struct SearchIndex {
-    std::vector<SearchTextsPtr> records;                 // every searchable record
-    std::vector<std::uint32_t> titleRank;                // per record: its title's collation place
-    std::unordered_map<std::string, std::size_t> byId;   // id -> position in `records`
+    std::vector<SearchTextsPtr> records;  // every searchable record, in no particular order
+    std::vector<std::uint64_t> titleRank; // per record: its title's place in collation order
+    std::uint64_t rankGeneration = 0;     // the ranking the places belong to
+    store::SharedMap<std::size_t> byId;   // id -> position in `records`
+
+    // The position of the record in `records`, or nullopt when it is not searchable.
+    std::optional<std::size_t> positionOf(const std::string& id) const;
 };
 
-// The index of a state, made once per state. Titles are ranked once: a later state ranks only
-// the titles that it added, against the ones the last index ranked.
+// The index of a state, made once per state from the index made last: only the records and
+// bodies that differ between the two states are read again, and only their titles are ranked
+// (between their neighbours' places), unless more than a few thousand records changed.
 const SearchIndex& searchIndex(const store::StatePtr& state);
+// The same index, shared: while it is held it stays alive and stands for this one index.
+std::shared_ptr<const SearchIndex> sharedIndex(const store::StatePtr& state);
 
 // Slovenian collation order of the titles of two indexed records, by their ranks.
 int compareTitles(const SearchIndex& index, std::size_t a, std::size_t b);
@@ -47,22 +54,6 @@ std::vector<SearchHit> searchRecords(const store::StatePtr& state, const SearchQ
 // The text around a body match: 30 characters before it to 50 after it, white space collapsed;
 // empty when the body does not hold the query.
 std::string bodySnippet(const SearchTexts& texts, std::string_view query);
-
-// An entry with the text that the journal's search looks in and a filter of that text.
-struct EntryText {
-    store::RecordPtr record;
-    std::string title;
-    bool note = false; // a plain note: no task and no time
-    std::shared_ptr<const std::string> text;
-    GramFilter filter;
-};
-using EntryTextPtr = std::shared_ptr<const EntryText>;
-
-// The non-archived entries of a state, the latest changed first, each made once per version.
-const std::vector<EntryTextPtr>& entriesByChange(const store::StatePtr& state);
-
-// Whether every blank-separated part of the normalised query is in the entry's text.
-bool holdsTerms(const EntryText& entry, const std::vector<std::string>& terms);
 
 // The query as the body rule looks for it (normalised, without a leading "@" or "#").
 std::string searchNeedle(std::string_view query);

@@ -186,6 +186,18 @@ SearchTexts readTexts(const store::StoreState& state, const store::RecordPtr& re
     if (texts.body) {
         texts.bodyFilter = GramFilter(*texts.body);
     }
+    for (const auto& each : texts.related) {
+        for (auto& word : searchWords(each)) {
+            texts.relatedWords.push_back(std::move(word));
+        }
+    }
+    texts.titleBytes = byteMask(texts.normal);
+    texts.ownBytes = texts.titleBytes;
+    for (const auto* list : {&texts.aliases, &texts.keys, &texts.props, &texts.related}) {
+        for (const auto& each : *list) {
+            texts.ownBytes |= byteMask(each);
+        }
+    }
     return texts;
 }
 
@@ -256,6 +268,18 @@ std::shared_ptr<const std::string> normalBody(const store::StoreState& state,
                               store::normalizeName((*found)->text()))};
     }
     return normal.text;
+}
+
+std::uint64_t byteMask(std::string_view text) {
+    std::uint64_t mask = 0;
+    for (char c : text) {
+        auto byte = std::uint8_t(c);
+        unsigned bit = byte >= 'a' && byte <= 'z'   ? byte - 'a'
+                       : byte >= '0' && byte <= '9' ? 26 + (byte - '0')
+                                                    : 36 + byte % 28;
+        mask |= std::uint64_t(1) << bit;
+    }
+    return mask;
 }
 
 bool isSearchable(const store::Record& record) {

@@ -50,8 +50,15 @@ struct SearchTexts {
     bool done = false;                    // a done todo
     std::shared_ptr<const std::string> body; // the normalised body text, null without a body
     GramFilter bodyFilter;
+    std::vector<std::string> relatedWords; // the words of `related`
+    std::uint64_t titleBytes = 0;          // byteMask of the normalised title
+    std::uint64_t ownBytes = 0;            // byteMask of the title, aliases, keys, props, related
 };
 using SearchTextsPtr = std::shared_ptr<const SearchTexts>;
+
+// A set of the bytes of a text in 64 bits: a text whose set lacks one of another text's bytes
+// cannot hold that text. Letters and digits of ASCII have a bit each.
+std::uint64_t byteMask(std::string_view text);
 
 // The record types that search looks at.
 bool isSearchable(const store::Record& record);
