@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fuzzes the parsers of typed text (quick add, inline Markdown, money) with libFuzzer under
+# Fuzzes the parsers of typed text (quick add, inline Markdown, note blocks, money) with libFuzzer under
 # AddressSanitizer: builds core/fuzz with clang, then runs each target for a bounded time.
 # FUZZ_SECONDS sets the time per target (default 20). A crash stops with its input saved.
 set -euo pipefail
@@ -12,7 +12,7 @@ cmake -S core/fuzz -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$build" -j2
 
-for target in quick_add_fuzz inline_markdown_fuzz money_fuzz; do
+for target in quick_add_fuzz inline_markdown_fuzz money_fuzz note_blocks_fuzz; do
   corpus=$build/corpus/$target
   mkdir -p "$corpus" "$build/crashes"
   log=$build/$target.log

@@ -97,6 +97,7 @@ TEST(ReadBlocks, ReadsTheBlockGrammar) {
         {"# Čaša & **žlica** #x\n#  \n####### seven",
          "h1#h-casa-zlica-x'Čaša & **žlica** #x' h1#h-section'' p'####### seven'"},
         {"    # indented four", "p'# indented four'"},
+        {"para\n---\n| x |\nnext", "p'para --- | x | next'"},
         // Dividers and fences.
         {"- - -\n***\n__ _\n--", "hr hr hr p'--'"},
         {"```js\nlet a;\n\n```\nafter", "code(js)'let a;\n' p'after'"},

@@ -2,6 +2,9 @@
 
 #include "engine/op_error.hpp"
 #include "store/json.hpp"
+#include "text/utf16_offsets.hpp"
+
+#include <cmath>
 
 namespace wenlo::api {
 namespace {
@@ -65,6 +68,20 @@ const boost::json::object& objectArg(const Args& args, std::string_view name) {
         throw wrongArg(name, "an object");
     }
     return value.get_object();
+}
+
+std::size_t offsetArg(const Args& args, std::string_view name, std::string_view text) {
+    const boost::json::value* value = store::member(args, name);
+    const std::optional<double> number = value ? store::numberOf(*value) : std::nullopt;
+    const std::optional<std::size_t> offset =
+        number && *number >= 0 && std::floor(*number) == *number && *number <= 1e15
+            ? text::byteOffsetOf(text, static_cast<std::size_t>(*number))
+            : std::nullopt;
+    if (!offset) {
+        throw engine::invalid(std::string(name) + " is not a position in the text",
+                              std::string(name));
+    }
+    return *offset;
 }
 
 }  // namespace wenlo::api

@@ -14,6 +14,7 @@ void registerNotesMethods(MethodTable& table);
 void registerTodoMethods(MethodTable& table);
 void registerReminderMethods(MethodTable& table);
 void registerSearchMethods(MethodTable& table);
+void registerNoteMethods(MethodTable& table);
 
 namespace {
 
@@ -26,6 +27,7 @@ void registerAll(MethodTable& table) {
     registerTodoMethods(table);
     registerReminderMethods(table);
     registerSearchMethods(table);
+    registerNoteMethods(table);
 }
 
 }  // namespace

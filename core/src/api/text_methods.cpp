@@ -1,6 +1,7 @@
 // The text parsers and formats by their own names: money, dates, quick add, inline Markdown and
 // references. Offsets in results and arguments count UTF-16 code units, as the web platform does.
 #include "api/args.hpp"
+#include "api/inline_json.hpp"
 #include "api/method_table.hpp"
 #include "engine/op_error.hpp"
 #include "store/json.hpp"
@@ -56,98 +57,6 @@ std::string dayArg(const Args& args, std::string_view name) {
                               std::string(name));
     }
     return day;
-}
-
-std::size_t offsetArg(const json::object& object, std::string_view name, std::string_view text) {
-    const json::value* value = store::member(object, name);
-    const std::optional<double> number = value ? store::numberOf(*value) : std::nullopt;
-    const std::optional<std::size_t> offset =
-        number && *number >= 0 && std::floor(*number) == *number && *number <= largestWhole
-            ? text::byteOffsetOf(text, static_cast<std::size_t>(*number))
-            : std::nullopt;
-    if (!offset) {
-        throw engine::invalid(std::string(name) + " is not a position in the text",
-                              std::string(name));
-    }
-    return *offset;
-}
-
-// Inline nodes are written as JSON text directly: a long note has tens of thousands of them, and
-// building them as JSON values first took longer than reading the note.
-void writeInlineNodes(std::string& out, const std::vector<text::InlineNode>& nodes);
-
-void writeInlineNode(std::string& out, const text::InlineNode& node) {
-    using text::InlineKind;
-    const auto member = [&out](std::string_view key) {
-        out += ",\"";
-        out += key;
-        out += "\":";
-    };
-    const auto textMember = [&](std::string_view key, std::string_view value) {
-        member(key);
-        store::appendJsonString(out, value);
-    };
-    out += "{\"t\":";
-    store::appendJsonString(out, text::inlineKindName(node.kind));
-    switch (node.kind) {
-    case InlineKind::Text:
-    case InlineKind::Code:
-        textMember("v", node.value);
-        break;
-    case InlineKind::Break:
-        break;
-    case InlineKind::Link:
-        textMember("href", node.href);
-        member("external");
-        out += node.external ? "true" : "false";
-        member("c");
-        writeInlineNodes(out, node.children);
-        break;
-    case InlineKind::Wikilink:
-        textMember("target", node.target);
-        if (node.label) {
-            textMember("label", *node.label);
-        }
-        textMember("key", node.key);
-        break;
-    case InlineKind::Mention:
-        textMember("handle", node.name);
-        textMember("key", node.key);
-        break;
-    case InlineKind::Tag:
-        textMember("tag", node.name);
-        textMember("key", node.key);
-        break;
-    case InlineKind::Invoice:
-        member("no");
-        out += std::to_string(node.number);
-        member("year");
-        out += std::to_string(node.year);
-        textMember("raw", node.raw);
-        textMember("key", node.key);
-        break;
-    default:
-        member("c");
-        writeInlineNodes(out, node.children);
-    }
-    out += '}';
-}
-
-void writeInlineNodes(std::string& out, const std::vector<text::InlineNode>& nodes) {
-    out += '[';
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        if (i > 0) {
-            out += ',';
-        }
-        writeInlineNode(out, nodes[i]);
-    }
-    out += ']';
-}
-
-RawJson inlineNodesJson(const std::vector<text::InlineNode>& nodes) {
-    RawJson json;
-    writeInlineNodes(json.text, nodes);
-    return json;
 }
 
 json::value referencesJson(std::string_view source,

@@ -495,7 +495,7 @@ private:
             item.checked = text[1] != ' ';
             text.remove_prefix(4);
         }
-        item.text = std::string(text);
+        item.text = std::string(trimBlanks(text));
         std::vector<Line> childLines;
         std::size_t next = i + 1;
         for (; next < lines.size() && !isBlankLine(lines[next].text); ++next) {

@@ -47,7 +47,8 @@ std::optional<SuggestTrigger> pageLinkTrigger(std::string_view text, std::size_t
         query.find("]]") != std::string_view::npos) {
         return std::nullopt;
     }
-    return SuggestTrigger{"[[", std::string(query), start + open};
+    const std::size_t to = text.substr(caret, 2) == "]]" ? caret + 2 : caret;
+    return SuggestTrigger{"[[", std::string(query), start + open, to};
 }
 
 std::optional<SuggestTrigger> nameTrigger(std::string_view text, std::size_t caret) {
@@ -76,7 +77,7 @@ std::optional<SuggestTrigger> nameTrigger(std::string_view text, std::size_t car
         }
     }
     return SuggestTrigger{std::string(1, text[sign]),
-                          std::string(text.substr(start, caret - start)), sign};
+                          std::string(text.substr(start, caret - start)), sign, caret};
 }
 
 bool startsWith(std::string_view text, std::string_view prefix) {

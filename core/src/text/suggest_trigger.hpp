@@ -12,7 +12,8 @@ namespace wenlo::text {
 struct SuggestTrigger {
     std::string kind;     // "[[", "@" or "#"
     std::string query;    // the characters typed after it
-    std::size_t from = 0; // byte offset of the trigger
+    std::size_t from = 0; // byte offsets of what the chosen entry replaces: the trigger, the
+    std::size_t to = 0;   // query and, after "[[", a "]]" right after the caret
 };
 
 // Looks in the 200 UTF-16 units before the caret (a byte offset on a character boundary): the
