@@ -32,4 +32,8 @@ export WENLO_APP_BINARY=$PWD/build/native/host/wenlo-journal
 scripts/in-virtual-desktop.sh node e2e/bench/write-path.mjs \
   typical="$typical_vault" limit="$WENLO_BENCH_VAULT"
 ran=$((ran + 1))
+# Typing into the palette and the sidebar at the limits, key press to painted rows.
+echo "== node e2e/bench/search-paint.mjs"
+node e2e/bench/search-paint.mjs "$WENLO_BENCH_VAULT"
+ran=$((ran + 1))
 echo "bench: $ran benchmark programs run"
