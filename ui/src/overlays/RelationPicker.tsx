@@ -57,7 +57,8 @@ export function RelationPicker({ request, close }: { request: RelationPickerRequ
   const create = async (type: string, title: string) => {
     let message = "";
     const result = await dispatch("page.create", { type, title }, { quiet: true, onError: (error) => (message = error.message) });
-    const created = result?.changes.find((change) => change.kind === "rec" && change.before === null);
+    // A project or place brings its bound folder along: the pick is the record of the type asked for.
+    const created = result?.changes.find((change) => change.kind === "rec" && change.before === null && change.id.startsWith(`${type}:`));
     if (created) pick(created.id);
     else setAlert(message || "Could not create it");
   };

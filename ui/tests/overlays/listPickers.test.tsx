@@ -46,7 +46,6 @@ const highlighted = () => document.querySelector("[role=option][aria-selected=tr
 const empty = () => document.querySelector(".picker-empty")?.textContent ?? null;
 const click = (text: string) =>
   act(() => [...document.querySelectorAll<HTMLElement>("[role=option]")].find((row) => row.textContent?.startsWith(text))?.click());
-const settle = () => act(async () => new Promise((resolve) => setTimeout(resolve, 0)));
 
 function openRelation(request: Omit<RelationPickerRequest, "kind" | "anchor">): void {
   act(() => openPicker({ kind: "relation", anchor: { element: anchorOf() }, ...request }));
@@ -67,14 +66,15 @@ describe("the relation picker", () => {
     openRelation({ label: "People", to: ["person", "org"], onpick });
     expect(empty()).toBe("Type to search.");
     act(() => type("ana"));
-    expect(rowTexts()).toEqual(["Ana KovačPerson", "Ana NovakPerson", "Create ‘ana’ as person", "Create ‘ana’ as organization"]);
-    press("ArrowDown");
-    press("ArrowUp");
-    press("ArrowUp");
+    // Ana Novak, made first, has the handle "ana": a key match ranks first.
+    expect(rowTexts()).toEqual(["Ana NovakPerson", "Ana KovačPerson", "Create ‘ana’ as person", "Create ‘ana’ as organization"]);
+    act(() => void press("ArrowDown"));
+    act(() => void press("ArrowUp"));
+    act(() => void press("ArrowUp"));
     expect(highlighted()).toBe("Create ‘ana’ as organization");
-    press("ArrowDown");
-    press("Enter");
-    expect(onpick).toHaveBeenCalledWith(ids.kovac);
+    act(() => void press("ArrowDown"));
+    act(() => void press("Enter"));
+    expect(onpick).toHaveBeenCalledWith(ids.novak);
     expect(pickers.shown.value).toBeNull();
   });
 
@@ -85,7 +85,7 @@ describe("the relation picker", () => {
     act(() => type("Orchard"));
     expect(rowTexts()).toEqual(["Create ‘Orchard’ as project"]);
     click("Create ‘Orchard’");
-    await settle();
+    await act(() => vi.waitFor(() => expect(onpick).toHaveBeenCalledOnce()));
     const [[id]] = onpick.mock.calls;
     expect(ask<{ type: string; title: string }>("record", { id })).toMatchObject({ type: "project", title: "Orchard" });
   });
@@ -95,7 +95,7 @@ describe("the relation picker", () => {
     const onpick = vi.fn();
     openRelation({ label: "People", to: ["person"], many: true, selected: [ids.novak], onpick });
     act(() => type("kov"));
-    press("Enter");
+    act(() => void press("Enter"));
     expect(onpick).toHaveBeenLastCalledWith(ids.kovac);
     expect(pickers.shown.value).not.toBeNull();
     expect((document.activeElement as HTMLInputElement).value).toBe("");
@@ -129,7 +129,7 @@ describe("the select picker", () => {
     act(() => type(" cancelled "));
     expect(rowTexts()).toEqual(["Cancelled", "Clear"]);
     act(() => type("Waiting"));
-    press("Enter");
+    act(() => void press("Enter"));
     expect(oncreate).toHaveBeenCalledWith("Waiting");
     expect(pickers.shown.value).toBeNull();
   });
