@@ -5,6 +5,7 @@
 #include "store/names.hpp"
 #include "text/inline_markdown.hpp"
 #include "text/reference_tokens.hpp"
+#include "text/utf16_offsets.hpp"
 #include "text/utf8.hpp"
 
 #include <map>
@@ -543,21 +544,6 @@ private:
     std::map<std::string, int> headingIds_;
 };
 
-// The byte length of the first `units` UTF-16 units, never splitting a character.
-std::size_t bytesOfUnits(std::string_view text, std::size_t units) {
-    std::size_t pos = 0;
-    std::size_t counted = 0;
-    while (pos < text.size()) {
-        std::size_t next = pos;
-        counted += nextCodePoint(text, next) > 0xFFFF ? 2 : 1;
-        if (counted > units) {
-            break;
-        }
-        pos = next;
-    }
-    return pos;
-}
-
 // The text with "\r\n" and lone "\r" read as "\n".
 std::string unifiedLineEnds(std::string_view text) {
     std::string out;
@@ -576,7 +562,7 @@ std::string unifiedLineEnds(std::string_view text) {
 }
 
 std::vector<Block> readWholeText(std::string_view text) {
-    const std::size_t kept = bytesOfUnits(text, readLimit);
+    const std::size_t kept = bytesOfUtf16Prefix(text, readLimit);
     const std::string source = unifiedLineEnds(text.substr(0, kept));
     std::vector<Line> lines;
     std::size_t start = 0;
@@ -609,7 +595,7 @@ std::vector<Block> readBlocks(std::string_view text) {
     try {
         return readWholeText(text);
     } catch (...) {
-        std::string start(text.substr(0, bytesOfUnits(text, fallbackLength)));
+        std::string start(text.substr(0, bytesOfUtf16Prefix(text, fallbackLength)));
         for (char& c : start) {
             c = isLineBreak(c) ? ' ' : c;
         }

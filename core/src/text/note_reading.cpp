@@ -5,6 +5,7 @@
 #include "text/inline_markdown.hpp"
 #include "text/note_blocks.hpp"
 #include "text/reference_tokens.hpp"
+#include "text/utf16_offsets.hpp"
 #include "text/utf8.hpp"
 #include "text/words.hpp"
 
@@ -94,17 +95,7 @@ private:
 
 // The first `units` UTF-16 units of a text, never splitting a character.
 std::string firstUnits(std::string_view text, std::size_t units) {
-    std::size_t pos = 0;
-    std::size_t counted = 0;
-    while (pos < text.size()) {
-        std::size_t next = pos;
-        counted += nextCodePoint(text, next) > 0xFFFF ? 2 : 1;
-        if (counted > units) {
-            break;
-        }
-        pos = next;
-    }
-    return std::string(text.substr(0, pos));
+    return std::string(text.substr(0, bytesOfUtf16Prefix(text, units)));
 }
 
 std::string plainOf(const std::vector<Block>& blocks, std::size_t limit) {

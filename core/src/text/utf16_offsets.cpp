@@ -30,4 +30,18 @@ std::optional<std::size_t> byteOffsetOf(std::string_view text, std::size_t utf16
     return pos;
 }
 
+std::size_t bytesOfUtf16Prefix(std::string_view text, std::size_t units) {
+    std::size_t pos = 0;
+    std::size_t counted = 0;
+    while (pos < text.size()) {
+        std::size_t next = pos;
+        counted += nextCodePoint(text, next) > 0xFFFF ? 2 : 1;
+        if (counted > units) {
+            break;
+        }
+        pos = next;
+    }
+    return pos;
+}
+
 } // namespace wenlo::text

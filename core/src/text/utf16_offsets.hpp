@@ -19,6 +19,9 @@ private:
     std::size_t units_ = 0;
 };
 
+// The byte length of the text's first `units` UTF-16 units, never splitting a character.
+std::size_t bytesOfUtf16Prefix(std::string_view text, std::size_t units);
+
 // The byte offset of a UTF-16 offset; nothing when it lies beyond the text or inside a character.
 std::optional<std::size_t> byteOffsetOf(std::string_view text, std::size_t utf16Offset);
 
