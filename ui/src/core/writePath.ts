@@ -28,6 +28,7 @@ export interface Step {
 const ID_PREFIXES: Record<string, string> = {
   "folder.create": "folder:",
   "todo.add": "todo:",
+  "item.create": "item:",
   "note.meeting": "note:",
   "event.create": "event:",
   "proposal.create": "proposal:",

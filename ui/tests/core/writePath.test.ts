@@ -63,7 +63,7 @@ describe("withIds", () => {
     ["page.create", ["id"], { type: "person" }, { id: "person:TOKEN" }],
     ["folder.create", ["id"], {}, { id: "folder:TOKEN" }],
     ["time.add", ["id"], {}, { id: "timeentry:TOKEN" }],
-    ["item.create", ["id"], {}, { id: "TOKEN" }],
+    ["item.create", ["id"], {}, { id: "item:TOKEN" }],
     ["page.create", ["boundFolderId"], { type: "project" }, { boundFolderId: "folder:TOKEN" }],
     ["page.create", ["boundFolderId"], { type: "person" }, {}],
     ["invoice.copy", ["newId"], {}, { newId: "invoice:TOKEN" }],
