@@ -114,7 +114,8 @@ describe("the command palette in a new vault", () => {
     for (const closing of ["Control+k", "Escape"]) {
       await newTab.focus();
       await openPalette(page);
-      assert.equal(await page.evaluate(() => document.activeElement?.getAttribute("role")), "combobox");
+      // The input takes the focus once the dialog has been drawn.
+      await page.waitForFunction(() => document.activeElement?.getAttribute("role") === "combobox");
       await search(page, "ide", "Ideas");
       await page.keyboard.press(closing);
       await palette(page).waitFor({ state: "detached" });
