@@ -469,7 +469,8 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
 
   void prefsVersion.value;
   const onJournal = route.route.kind === "page" && route.route.page === "notes";
-  const railShown = onJournal && ready && !sidebar.focusMode();
+  // On the phone layout the panes take the whole width: no rail, no sidebar.
+  const railShown = onJournal && ready && !sidebar.focusMode() && !phone.value;
   const width = appState.width.value;
   const sidebarWidth = railShown && sidebar.shownList() ? treeWidth(wantedSize("tree", width), width) : 0;
   const sideWidth = secondPaneWidth(wantedSize("sheet", width), width, sidebarWidth);
