@@ -253,7 +253,9 @@ NoteCounts noteCounts(std::string_view text) {
 std::vector<HighlightRun> highlight(std::string_view text, std::string_view query) {
     const NormalText normal = normalWithOrigins(text);
     std::vector<std::pair<std::size_t, std::size_t>> marks; // original byte ranges
-    for (const Word& term : splitWords(store::normalizeName(query))) {
+    // The words view the normalised query: it lives as long as they do.
+    const std::string normalQuery = store::normalizeName(query);
+    for (const Word& term : splitWords(normalQuery)) {
         const std::string needle(term.text);
         for (std::size_t at = normal.text.find(needle); at != std::string::npos;
              at = normal.text.find(needle, at + 1)) {
