@@ -34,22 +34,26 @@ const emptyDraft = (): DraftState => ({ dirty: false, snapshot: null, opener: nu
 
 let location: SheetLocation | null = null;
 let draft: DraftState = emptyDraft();
-let shownRaw: string | null = null;
 /** The last discarded draft, offered to the sheet that opens at the same address. */
 let lastDraft: DiscardedDraft | null = null;
 /** The sheet the location addresses. */
 export const openSheetAddress = signal<SheetAddress | null>(null);
 
+/** The address of the sheet shown, as the location wrote it. */
+function shownRaw(): string | null {
+  return openSheetAddress.peek()?.raw ?? null;
+}
+
 function follow(raw: string | null): void {
-  if (raw === shownRaw) return;
-  const leaving = shownRaw;
+  const address = readSheetAddress(raw);
+  const leaving = shownRaw();
+  if ((address?.raw ?? null) === leaving) return;
   if (leaving !== null && draft.dirty) keepDiscardedDraft(leaving);
   // A sheet opened by the location alone has no opener; a closed one keeps its opener until the
   // host has given focus back.
   const fresh = leaving === null;
   draft = { ...emptyDraft(), opener: fresh ? null : draft.opener, pushed: fresh ? null : draft.pushed };
-  shownRaw = raw;
-  openSheetAddress.value = readSheetAddress(raw);
+  openSheetAddress.value = address;
 }
 
 function keepDiscardedDraft(raw: string): void {
@@ -78,7 +82,6 @@ export function connectSheets(connected: SheetLocation): () => void {
     stop();
     if (location === connected) location = null;
     draft = emptyDraft();
-    shownRaw = null;
     openSheetAddress.value = null;
   };
 }
@@ -87,7 +90,7 @@ export function connectSheets(connected: SheetLocation): () => void {
 export function openSheet(kind: string, args: Readonly<Record<string, string>> = {}): void {
   if (!location) return;
   const raw = writeSheetAddress(kind, args);
-  if (shownRaw === null) {
+  if (shownRaw() === null) {
     const focused = document.activeElement;
     const opener = focused instanceof HTMLElement && focused !== document.body ? focused : null;
     location.set(raw, "push");
@@ -101,8 +104,9 @@ export function openSheet(kind: string, args: Readonly<Record<string, string>> =
 
 /** Closes the open sheet: back through the entry it pushed, else by removing the parameter. */
 export function closeSheet(): void {
-  if (!location || shownRaw === null) return;
-  if (draft.pushed === shownRaw && location.back()) return;
+  const shown = shownRaw();
+  if (!location || shown === null) return;
+  if (draft.pushed === shown && location.back()) return;
   location.set(null, "replace");
 }
 
