@@ -45,6 +45,7 @@ import { EmptyTab } from "./workspace/EmptyTab";
 import { LIST_ROUTE, PaneController, newEmptyTabId } from "./workspace/paneController";
 import { entryMenuItems, type PaneMenuHost } from "./workspace/paneMenus";
 import { DetailsToggle } from "./workspace/detailsToggle";
+import { returnFocusLater } from "./workspace/returnFocus";
 import { DetailsPanel } from "../notes/DetailsPanel";
 import {
   closeTab,
@@ -262,11 +263,8 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
   };
   const closeSettings = () => {
     settingsOpen.value = false;
-    const returning = focusBeforeSettings.current;
+    returnFocusLater(focusBeforeSettings.current);
     focusBeforeSettings.current = null;
-    requestAnimationFrame(() => {
-      if (returning instanceof HTMLElement && returning.isConnected) returning.focus();
-    });
   };
   const closeSettingsView = () => {
     if (!settingsOpen.peek()) return false;

@@ -3,6 +3,7 @@
 // entry; closing gives the focus back to where it was when the panel opened.
 import { signal } from "@preact/signals";
 import type { PaneNumber } from "./panes";
+import { returnFocusLater } from "./returnFocus";
 
 export class DetailsToggle {
   /** The pane whose entry the panel shows, or null when it is closed. */
@@ -25,11 +26,8 @@ export class DetailsToggle {
   close(): boolean {
     if (this.pane.peek() === null) return false;
     this.pane.value = null;
-    const returning = this.opener;
+    returnFocusLater(this.opener);
     this.opener = null;
-    requestAnimationFrame(() => {
-      if (returning instanceof HTMLElement && returning.isConnected) returning.focus();
-    });
     return true;
   }
 
