@@ -85,7 +85,7 @@ describe("the overlay hosts in the browser", () => {
     await help.getByText("Reorder rail tool / switch rail area").waitFor();
     await page.keyboard.press("Escape");
     await help.waitFor({ state: "detached" });
-    assert.equal(await focusedText(page), await paneActions.textContent());
+    await page.waitForFunction(() => document.activeElement?.getAttribute("aria-label") === "First pane actions");
     assert.deepEqual(browser.pageErrors, []);
     await page.close();
   });

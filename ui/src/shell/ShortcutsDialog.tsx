@@ -3,7 +3,7 @@
 // it; closing gives focus back to where it was.
 import "./shortcutsDialog.css";
 import { signal } from "@preact/signals";
-import { useEffect, useRef } from "preact/hooks";
+import { useLayoutEffect, useRef } from "preact/hooks";
 import { useOverlay } from "../overlays/overlayStack";
 import { OVERLAY_RANK } from "../overlays/overlayTypes";
 import { keyLabels } from "./keys";
@@ -59,7 +59,8 @@ function OpenShortcutsDialog() {
     shortcutsOpen.value = false;
   };
   useOverlay(true, OVERLAY_RANK.dialog, close);
-  useEffect(() => {
+  // Layout effect: the focus moves in before a key pressed right after opening can reach the page.
+  useLayoutEffect(() => {
     const opener = document.activeElement;
     closeButton.current?.focus();
     return () => {
