@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Runs a command (its arguments) inside a private virtual desktop: Xvfb (a free display number)
-# with openbox as window manager (so maximising works) and WebKitWebDriver on a free port. Every
-# process started here is ended on exit, whatever happens. The apps the driver starts get a
-# throw-away home, data, cache, config and runtime folder, never the user's. The command sees:
+# with openbox as window manager (so maximising works), a private session bus with a stand-in
+# notification service (e2e/desktop/notification-service.py) and WebKitWebDriver on a free port.
+# Every process started here is ended on exit, whatever happens. The apps the driver starts get a
+# throw-away home, data, cache, config, runtime folder and session bus, never the user's. The
+# command sees:
 #   WENLO_WEBDRIVER_URL, WENLO_WEBDRIVER_PID   the driver's address and process
+#   WENLO_NOTIFICATIONS_RECORD                 the file where the notification service records calls
 #   DISPLAY, HOME, XDG_*_HOME, XDG_RUNTIME_DIR the private desktop and folders
+#   DBUS_SESSION_BUS_ADDRESS                   the private session bus
 set -euo pipefail
 
-for tool in Xvfb openbox WebKitWebDriver wmctrl node; do
+for tool in Xvfb openbox WebKitWebDriver wmctrl node dbus-daemon /usr/bin/python3; do
   if ! command -v "$tool" >/dev/null; then
     echo "virtual desktop: $tool is missing: run 'make setup'" >&2
     exit 1
@@ -70,6 +74,33 @@ export DISPLAY=:$(head -n1 "$work/display")
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
 wait_for "openbox" 10 wmctrl -m
+
+# A session bus of our own, in the private runtime folder (where GLib also looks for it). It
+# starts no services on demand: only what we start here is on it.
+cat >"$work/session-bus.conf" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$XDG_RUNTIME_DIR/bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+EOF
+dbus-daemon --config-file="$work/session-bus.conf" --nofork --nopidfile >"$work/dbus.log" 2>&1 &
+pids+=($!)
+wait_for "the session bus" 10 test -S "$XDG_RUNTIME_DIR/bus"
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$XDG_RUNTIME_DIR/bus
+
+export WENLO_NOTIFICATIONS_RECORD=$work/notifications.jsonl
+/usr/bin/python3 "$(dirname "$0")/../e2e/desktop/notification-service.py" "$WENLO_NOTIFICATIONS_RECORD" \
+  >"$work/notifications.log" 2>&1 &
+pids+=($!)
+wait_for "the notification service" 10 test -e "$WENLO_NOTIFICATIONS_RECORD"
 
 port=$(node -e 'const s = require("net").createServer().listen(0, "127.0.0.1", () => { console.log(s.address().port); s.close(); });')
 WebKitWebDriver --port="$port" --replace-on-new-session >"$work/webdriver.log" 2>&1 &

@@ -11,6 +11,7 @@ debian_packages=(
   fonts-inter woff2
   chromium xvfb openbox xdotool wmctrl webkit2gtk-driver xauth
   desktop-file-utils appstream x11-utils
+  dbus-daemon python3-gi libglib2.0-bin
 )
 
 missing=()

@@ -5,6 +5,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { chromium } from "playwright-core";
 import { startContentServer } from "../../scripts/content-server.mjs";
+import { storeSnapshotInPage } from "../vault-seed.mjs";
 
 const CHROMIUM_FLAGS = [
   "--disable-gpu",
@@ -209,22 +210,6 @@ export async function openWithPassphrase(page, passphrase) {
  * Stores `plaintext` (a snapshot's JSON) as the page's vault, sealed with the page's device-access
  * key as an unprotected vault is: after a reload the vault opens without a passphrase.
  */
-export async function storeSnapshot(page, plaintext) {
-  const sealed = await page.evaluate(async (plain) => {
-    const request = (made) =>
-      new Promise((resolve, reject) => {
-        made.onsuccess = () => resolve(made.result);
-        made.onerror = () => reject(made.error);
-      });
-    const db = await request(indexedDB.open("kelda-journal-v1"));
-    const access = await request(db.transaction("vault").objectStore("vault").get("device-access"));
-    db.close();
-    const toBase64 = (bytes) => btoa(Array.from(bytes, (byte) => String.fromCharCode(byte)).join(""));
-    const iv = crypto.getRandomValues(new Uint8Array(12));
-    const additionalData = new TextEncoder().encode(`wenlo-kelda-vault:v1:journal:PBKDF2-SHA256:600000:${access.salt}`);
-    const output = await crypto.subtle.encrypt({ name: "AES-GCM", iv, additionalData }, access.key, new TextEncoder().encode(plain));
-    const head = { version: 1, app: "journal", kdf: "PBKDF2-SHA256", iterations: 600000, salt: access.salt, iv: toBase64(iv) };
-    return JSON.stringify({ ...head, ciphertext: toBase64(new Uint8Array(output)) });
-  }, plaintext);
-  await replaceStoredVault(page, sealed);
+export function storeSnapshot(page, plaintext) {
+  return page.evaluate(storeSnapshotInPage, plaintext);
 }

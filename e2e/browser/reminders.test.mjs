@@ -5,27 +5,11 @@
 // its banners when it is shown again; and three banners at most are shown.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
-import { snapshotOf } from "../../core/bench/vault/generate.mjs";
+import { vaultWithTodos } from "../vault-seed.mjs";
 import { controllableVisibility, settled, startBrowser, storeSnapshot, workspaceShown } from "./harness.mjs";
 
 /** A moment given as Ljubljana's wall clock in March 2026 (UTC+1). */
 const ljubljana = (local) => new Date(`${local}+01:00`);
-
-/** A vault whose todos remind at the given wall-clock times ({title, at}), lock-screen safe. */
-function vaultWithTodos(todos) {
-  const snapshot = snapshotOf({
-    folders: 1, notes: 1, detailed: 0, todos: todos.length, events: 0, people: 1, orgs: 0, projects: 0, places: 0,
-    attachments: 0, history: 0, templates: 0, views: 0, bigFolder: 0, mentions: 0,
-  });
-  const records = snapshot.recs.filter((record) => record.id.startsWith("todo:"));
-  records.forEach((record, index) => {
-    record.title = todos[index].title;
-    record.task = { status: "todo", done: null, day: todos[index].at.slice(0, 10) };
-    record.reminders = [{ key: "r1", at: todos[index].at }];
-    delete record.links;
-  });
-  return snapshot;
-}
 
 /** The notifications the page made, recorded by a stand-in with permission granted. */
 function recordNotifications() {

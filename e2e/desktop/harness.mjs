@@ -6,12 +6,15 @@
 //   XDG_DATA_HOME         a throw-away data folder (the app's storage and local files live there)
 //   XDG_CONFIG_HOME       a throw-away config folder (launchApp points the Downloads folder into it)
 //   DISPLAY               the virtual display
+//   WENLO_NOTIFICATIONS_RECORD  where the stand-in notification service on the private session
+//                         bus records the calls it gets (e2e/desktop/notification-service.py)
 // Other desktop checks use launchApp() and the helpers below; see host.test.mjs for examples.
 import { execFile } from "node:child_process";
-import { mkdirSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { promisify } from "node:util";
+import { storeSnapshotInPage } from "../vault-seed.mjs";
 import { WebDriver, WebDriverError } from "./webdriver.mjs";
 
 export { WebDriverError };
@@ -87,6 +90,26 @@ export function downloadsDir() {
   return dir;
 }
 
+/**
+ * The calls the desktop's notification service has received so far, oldest first, as it recorded
+ * them: {method: "Notify", id, app_name, summary, body, actions, hints, ...}, {method:
+ * "CloseNotification", id}, ...
+ */
+export function notificationCalls() {
+  return readFileSync(required("WENLO_NOTIFICATIONS_RECORD"), "utf8")
+    .split("\n")
+    .filter(Boolean)
+    .map((line) => JSON.parse(line));
+}
+
+/** Plays a person's click on a shown notification: the service emits ActionInvoked(id, action). */
+export async function invokeNotificationAction(id, action = "default") {
+  await run("gdbus", [
+    "call", "--session", "--dest", "org.freedesktop.Notifications", "--object-path", "/org/freedesktop/Notifications",
+    "--method", "app.wenlo.test.NotificationControl.InvokeAction", String(id), action,
+  ]);
+}
+
 /** X11 windows with their titles, from the window manager (wmctrl -l). */
 export async function systemWindows() {
   const { stdout } = await run("wmctrl", ["-l"]);
@@ -150,6 +173,20 @@ export class App {
 
   url() {
     return this.session.execute("return location.href;");
+  }
+
+  /**
+   * Stores `plaintext` (a snapshot's JSON) as the vault of the current window's page, sealed as an
+   * unprotected vault is, and reloads the page, which then opens it.
+   */
+  async storeSnapshot(plaintext) {
+    const error = await this.executeAsync(
+      `const [plaintext, done] = arguments;
+       (${storeSnapshotInPage})(plaintext).then(() => done(null), (error) => done(String(error)));`,
+      [plaintext],
+    );
+    if (error) throw new Error(`storing the vault failed: ${error}`);
+    await this.execute("location.reload(); return true;");
   }
 
   /**

@@ -1,0 +1,67 @@
+// Reminders in the real desktop window: a reminder comes due on Ljubljana's clock, the desktop's
+// notification service (the stand-in on the private session bus) gets one notification that tells
+// only the time, the banner shows, and the notification's default action opens the todo in that
+// window.
+import assert from "node:assert/strict";
+import { describe, test } from "node:test";
+import { vaultWithTodos } from "../vault-seed.mjs";
+import { invokeNotificationAction, notificationCalls, sleep, waitUntil, withApp } from "./harness.mjs";
+
+/** How far ahead of the vault's opening the reminder is set: time enough to store and reload it. */
+const LEAD_SECONDS = 30;
+const TODO = { title: "Call the bank about the loan", route: "#/todos/00000" };
+
+/** Ljubljana's wall clock at `moment`, as "YYYY-MM-DDTHH:MM:SS". */
+function ljubljanaWallClock(moment) {
+  const format = new Intl.DateTimeFormat("en-GB", {
+    timeZone: "Europe/Ljubljana",
+    year: "numeric", month: "2-digit", day: "2-digit", hour: "2-digit", minute: "2-digit", second: "2-digit", hourCycle: "h23",
+  });
+  const part = Object.fromEntries(format.formatToParts(moment).map(({ type, value }) => [type, value]));
+  return `${part.year}-${part.month}-${part.day}T${part.hour}:${part.minute}:${part.second}`;
+}
+
+const notifies = () => notificationCalls().filter((call) => call.method === "Notify");
+
+const workspaceShown = (app) =>
+  waitUntil(() => app.execute("return !!document.querySelector('.workspace');"), { timeout: 30_000, message: "the workspace" });
+
+const banners = (app) =>
+  app.execute(`return [...document.querySelectorAll(".reminder-banner")].map((banner) => ({
+    title: banner.querySelector(".reminder-title").textContent,
+    meta: banner.querySelector(".reminder-meta").textContent,
+  }));`);
+
+describe("a reminder in the desktop window", () => {
+  test("notifies through the desktop with only its time, shows its banner, and the notification's default action opens the todo", () =>
+    withApp(async (app) => {
+      await workspaceShown(app);
+      const at = ljubljanaWallClock(new Date(Date.now() + LEAD_SECONDS * 1000));
+      await app.storeSnapshot(JSON.stringify(vaultWithTodos([{ title: TODO.title, at }])));
+      await workspaceShown(app);
+      assert.equal(await app.execute("return Notification.permission;"), "granted");
+      assert.deepEqual(notifies(), [], "nothing is notified before the reminder's time");
+
+      await waitUntil(() => notifies().length > 0, { timeout: (LEAD_SECONDS + 30) * 1000, message: "the notification" });
+      const time = at.slice(11, 16);
+      await waitUntil(async () => (await banners(app)).length > 0, { message: "the banner" });
+      assert.deepEqual(await banners(app), [{ title: TODO.title, meta: `Reminder · ${time}` }]);
+      // Three more checks of the watcher: the firing is announced once.
+      await sleep(3000);
+      const [shown, ...more] = notifies();
+      assert.deepEqual(more, []);
+      assert.deepEqual(
+        { app: shown.app_name, summary: shown.summary, body: shown.body, entry: shown.hints["desktop-entry"] },
+        { app: "Wenlo Journal", summary: `Reminder · ${time}`, body: "", entry: "app.wenlo.journal" },
+      );
+      assert.ok(shown.actions.includes("default"), `the notification can be clicked (actions: ${shown.actions})`);
+      assert.ok(!JSON.stringify(shown).includes("bank"), "the notification tells nothing of the todo");
+
+      assert.notEqual(await app.execute("return location.hash;"), TODO.route);
+      await invokeNotificationAction(shown.id);
+      await waitUntil(async () => (await app.execute("return location.hash;")) === TODO.route, { message: `the route ${TODO.route}` });
+      await waitUntil(() => notificationCalls().some((call) => call.method === "CloseNotification" && call.id === shown.id), {
+        message: "the clicked notification closed",
+      });
+    }));
+});
