@@ -1,0 +1,28 @@
+// The line under a note's text: its words and characters (with the locale's digit grouping, from
+// the core) and the button that opens the formatting guide.
+import { useRef, useState } from "preact/hooks";
+import type { EditorTools } from "./editorTools";
+import { FormatGuide } from "./FormatGuide";
+import type { NoteFacts } from "./noteFacts";
+import { noteText } from "./noteText";
+
+export function StatusLine({ tools, facts }: { tools: EditorTools; facts: NoteFacts | null }) {
+  const guideButton = useRef<HTMLButtonElement>(null);
+  const [guideOpen, setGuideOpen] = useState(false);
+  return (
+    <div class="note-status">
+      {facts && (
+        <>
+          <span class="note-count">{noteText.numberText(facts.words)} words</span>
+          <span class="note-count" title="Characters in Markdown source">
+            {noteText.numberText(facts.characters)} characters
+          </span>
+        </>
+      )}
+      <button ref={guideButton} type="button" class="link-button" aria-expanded={guideOpen} onClick={() => setGuideOpen(!guideOpen)}>
+        Formatting and keyboard shortcuts
+      </button>
+      {guideOpen && guideButton.current && <FormatGuide tools={tools} anchor={guideButton.current} onClose={() => setGuideOpen(false)} />}
+    </div>
+  );
+}
