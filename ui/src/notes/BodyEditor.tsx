@@ -7,6 +7,7 @@ import { defaultKeymap, history, historyKeymap } from "@codemirror/commands";
 import { markdown, markdownKeymap } from "@codemirror/lang-markdown";
 import { defaultHighlightStyle, syntaxHighlighting } from "@codemirror/language";
 import { adoptStored, type Draft, isDirty, openDraft, recordEdit, releaseDraft, saveDraft } from "./drafts";
+import { EditorTools, FindBar, useEditorTools } from "./editor/tools/EditorTools";
 
 const AUTOSAVE_MS = 500;
 
@@ -48,6 +49,7 @@ export function BodyEditor({ id, source, etag, label = "Body", placeholder = "Wr
   const [status, setStatus] = useState<Status>({ kind: "idle" });
   const [recovered, setRecovered] = useState(false);
   const [saving, setSaving] = useState(false);
+  const tools = useEditorTools();
 
   const save = async (auto: boolean): Promise<boolean> => {
     const held = owned.current;
@@ -89,6 +91,7 @@ export function BodyEditor({ id, source, etag, label = "Body", placeholder = "Wr
           editorLook,
           placeholderText(placeholder),
           EditorView.contentAttributes.of({ "aria-label": label, "aria-multiline": "true", spellcheck: "true" }),
+          tools.extension,
           keymap.of([
             { key: "Escape", run: () => (void save(false), true) },
             { key: "Mod-Enter", run: () => (void save(false), true) },
@@ -183,7 +186,9 @@ export function BodyEditor({ id, source, etag, label = "Body", placeholder = "Wr
           </button>
         </div>
       )}
+      <FindBar tools={tools} id={id} />
       <div ref={host} class="editor-host" />
+      <EditorTools tools={tools} />
       {status.kind === "error" && (
         <div class="editor-error" role="alert">
           <p>
