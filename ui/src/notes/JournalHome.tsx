@@ -13,6 +13,7 @@ import { createEntry, openEntry } from "./newEntry";
 import { MonthCalendar } from "./MonthCalendar";
 import { ReviewView } from "./ReviewView";
 import { UnsavedWorkPanel } from "./UnsavedWorkPanel";
+import { requestFind } from "./editor/tools/findRequest";
 
 const VIEWS: { id: JournalView; label: string }[] = [
   { id: "timeline", label: "Timeline" },
@@ -35,7 +36,14 @@ function EntryRow({ entry }: { entry: EntrySummary }) {
   const meta = [entry.mood !== "Unspecified" ? entry.mood : "", ...entry.tags].filter(Boolean).join(" · ");
   return (
     <li class="entry-row">
-      <button type="button" class="entry-link" onClick={() => openEntry(entry.id)}>
+      <button
+        type="button"
+        class="entry-link"
+        onClick={() => {
+          requestFind(entry.id, journalPage.filters.peek().query);
+          openEntry(entry.id);
+        }}
+      >
         <strong>{entry.title || "Untitled"}</strong>
         <span class="snippet">{entry.snippet || "A moment in your journal"}</span>
         {meta && <span class="entry-meta">{meta}</span>}

@@ -17,6 +17,7 @@ import { commandsForCore, paletteCommands, type PaletteCommand, type PaletteHost
 import { paletteCore, TEMPLATE_PREFIX, type PaletteResults, type PaletteRow } from "./paletteCore";
 import { closePalette, palette, updatePalette, type PaletteScope, type PaletteSession } from "./paletteState";
 import "./palette.css";
+import { requestFind } from "../../notes/editor/tools/findRequest";
 
 /** What the workspace lets the palette do for the pane it serves. */
 export interface PaletteWorkspace {
@@ -132,6 +133,7 @@ function PaletteDialog({ session, workspace }: { session: PaletteSession; worksp
       command?.run();
       return;
     }
+    if (row.kind === "record" && row.id) requestFind(row.id, session.query);
     void runChoice(() => chooseRow(row, target), row.kind === "record");
   };
 

@@ -1,12 +1,19 @@
 // Find in note: shown above an entry opened from a search with a query; it selects the first match
 // of the query (as the core highlights it) in the text.
-import { useState } from "preact/hooks";
+import { useEffect, useState } from "preact/hooks";
 import type { EditorTools } from "./editorTools";
 import { findRequest } from "./findRequest";
 
 export function FindBar({ tools, id }: { tools: EditorTools; id: string }) {
   const request = findRequest.value;
   const [outcome, setOutcome] = useState("");
+  // Leaving the entry ends its search.
+  useEffect(
+    () => () => {
+      if (findRequest.peek()?.id === id) findRequest.value = null;
+    },
+    [id],
+  );
   if (!request || request.id !== id) return null;
   const find = () => {
     if (!tools.view) setOutcome("Open a note to locate a match.");
