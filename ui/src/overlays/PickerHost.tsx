@@ -1,6 +1,7 @@
 // The picker host: the one open picker, placed next to its anchor (or at the middle of the window,
 // a fifth of the way down) in an entry of the overlay stack: the folder, relation and select
-// pickers here; the date and month pickers plug in with their screens.
+// pickers and the panels features draw themselves here; the date and month pickers plug in with
+// their screens.
 import { useMemo } from "preact/hooks";
 import type { Shown } from "./floatingHost";
 import { FloatingPanel } from "./FloatingPanel";
@@ -11,7 +12,7 @@ import { RelationPicker } from "./RelationPicker";
 import { SelectPicker } from "./SelectPicker";
 
 const HALF_PICKER_WIDTH = 160;
-const SHOWN_KINDS = new Set<PickerRequest["kind"]>(["folder", "relation", "select"]);
+const SHOWN_KINDS = new Set<PickerRequest["kind"]>(["folder", "relation", "select", "panel"]);
 
 export function PickerHost() {
   const picker = pickers.shown.value;
@@ -23,6 +24,7 @@ function PickerContent({ request }: { request: PickerRequest }) {
   if (request.kind === "folder") return <FolderPicker request={request} close={pickers.close} />;
   if (request.kind === "relation") return <RelationPicker request={request} close={pickers.close} />;
   if (request.kind === "select") return <SelectPicker request={request} close={pickers.close} />;
+  if (request.kind === "panel") return <>{request.render(pickers.close)}</>;
   return null;
 }
 

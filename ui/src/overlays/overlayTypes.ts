@@ -1,5 +1,6 @@
 // The requests pages make of the overlay hosts. Pages never draw their own floating panels: they
 // describe a menu, a confirmation or a picker and one host, mounted once by the shell, shows it.
+import type { ComponentChildren } from "preact";
 
 /** Stack ranks: the open overlay with the highest rank (the newest among equals) closes first. */
 export const OVERLAY_RANK = {
@@ -118,6 +119,15 @@ export interface SelectPickerRequest {
   onpick: (value: string | null) => void;
 }
 
+/** A panel a feature draws itself in the picker frame (the add-reminder popover, a time field). */
+export interface PanelPickerRequest {
+  kind: "panel";
+  label: string;
+  anchor?: Anchor;
+  /** The panel's content; `close` closes it and gives focus back to the anchor. */
+  render: (close: () => void) => ComponentChildren;
+}
+
 /** Pickers whose content arrives with later screens (date, month). */
 export interface OtherPickerRequest {
   kind: "date" | "month";
@@ -127,4 +137,4 @@ export interface OtherPickerRequest {
   [option: string]: unknown;
 }
 
-export type PickerRequest = FolderPickerRequest | RelationPickerRequest | SelectPickerRequest | OtherPickerRequest;
+export type PickerRequest = FolderPickerRequest | RelationPickerRequest | SelectPickerRequest | PanelPickerRequest | OtherPickerRequest;

@@ -1,4 +1,5 @@
 // The interface features of this build, registered in order, each under its own feature id.
+import { registerReminders } from "../todos/reminders/reminderRegistrations";
 import type { Command, InterfaceRegistry, SidebarEntry } from "./interfaceRegistry";
 
 export interface InterfaceFeature {
@@ -74,7 +75,10 @@ export const INTERFACE_FEATURES: InterfaceFeature[] = [
     name: "Todos",
     icon: "list-todo",
     sidebar: [{ key: "todos", label: "Todos", icon: "list-todo", href: "#/todos", order: 20, kbd: "g t" }],
-    register: (registry) => todoCommands().forEach((command) => registry.command(command)),
+    register: (registry) => {
+      todoCommands().forEach((command) => registry.command(command));
+      registerReminders(registry);
+    },
   },
   {
     id: "calendar",
