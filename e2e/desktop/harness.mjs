@@ -122,6 +122,12 @@ export async function systemWindows() {
     });
 }
 
+/** The X11 id of the window that has the focus (xdotool getactivewindow). */
+export async function activeWindow() {
+  const { stdout } = await run("xdotool", ["getactivewindow"]);
+  return stdout.trim();
+}
+
 /** A close request from the system (as the window menu or a keyboard shortcut sends it). */
 export async function requestSystemClose(windowId) {
   await run("wmctrl", ["-i", "-c", windowId]);

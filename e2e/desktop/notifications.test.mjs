@@ -1,15 +1,16 @@
 // Reminders in the real desktop window: a reminder comes due on Ljubljana's clock, the desktop's
 // notification service (the stand-in on the private session bus) gets one notification that tells
-// only the time, the banner shows, and the notification's default action opens the todo in that
-// window.
+// only the time, the banner shows, and the notification's default action brings that window
+// forward, in front of another window of the app, and opens the todo there.
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { vaultWithTodos } from "../vault-seed.mjs";
-import { invokeNotificationAction, notificationCalls, sleep, waitUntil, withApp } from "./harness.mjs";
+import { activeWindow, invokeNotificationAction, notificationCalls, sleep, waitUntil, withApp } from "./harness.mjs";
 
 /** How far ahead of the vault's opening the reminder is set: time enough to store and reload it. */
 const LEAD_SECONDS = 30;
 const TODO = { title: "Call the bank about the loan", route: "#/todos/00000" };
+const NOTE_WINDOW_TOKEN = "123e4567-e89b-12d3-a456-426614174000";
 
 /** Ljubljana's wall clock at `moment`, as "YYYY-MM-DDTHH:MM:SS". */
 function ljubljanaWallClock(moment) {
@@ -33,7 +34,7 @@ const banners = (app) =>
   }));`);
 
 describe("a reminder in the desktop window", () => {
-  test("notifies through the desktop with only its time, shows its banner, and the notification's default action opens the todo", () =>
+  test("notifies through the desktop with only its time, shows its banner, and the notification's default action brings its window forward with the todo", () =>
     withApp(async (app) => {
       await workspaceShown(app);
       const at = ljubljanaWallClock(new Date(Date.now() + LEAD_SECONDS * 1000));
@@ -57,8 +58,12 @@ describe("a reminder in the desktop window", () => {
       assert.ok(shown.actions.includes("default"), `the notification can be clicked (actions: ${shown.actions})`);
       assert.ok(!JSON.stringify(shown).includes("bank"), "the notification tells nothing of the todo");
 
+      const reminderWindow = await activeWindow();
+      assert.deepEqual(await app.invoke("kelda_new_window", { token: NOTE_WINDOW_TOKEN }), { ok: true, value: "note-0" });
+      await waitUntil(async () => (await activeWindow()) !== reminderWindow, { message: "the note window in front" });
       assert.notEqual(await app.execute("return location.hash;"), TODO.route);
       await invokeNotificationAction(shown.id);
+      await waitUntil(async () => (await activeWindow()) === reminderWindow, { message: "the reminder's window in front" });
       await waitUntil(async () => (await app.execute("return location.hash;")) === TODO.route, { message: `the route ${TODO.route}` });
       await waitUntil(() => notificationCalls().some((call) => call.method === "CloseNotification" && call.id === shown.id), {
         message: "the clicked notification closed",
