@@ -1,0 +1,159 @@
+// @vitest-environment happy-dom
+// The item sheet over the real core, opened through the sheet host by its address: a todo's
+// header, todo part, Mark done and Reopen, renaming; "Not found" for each kind; the add row; and
+// the check after each change that switches to the sheet that fits, opens the note, or closes.
+import { render } from "preact";
+import { signal } from "@preact/signals";
+import { act } from "preact/test-utils";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { ask } from "../../src/core/coreQuery";
+import { clearToasts, toasts } from "../../src/core/toasts";
+import { dispatch } from "../../src/core/writePath";
+import { closeTopOverlay } from "../../src/overlays/overlayStack";
+import { OverlayHosts } from "../../src/overlays/OverlayHosts";
+import { closePicker } from "../../src/overlays/pickerHost";
+import { SheetHost } from "../../src/overlays/SheetHost";
+import { connectSheets, openSheet } from "../../src/overlays/sheetHost";
+import { BUILT_IN_SHEETS } from "../../src/shell/builtInSheets";
+import { defineBuildFeatures } from "../../src/shell/featureDefinitions";
+import { resetFeatureRegistry } from "../../src/shell/featureRegistry";
+import { addTodo, openEmptyStore, setLjubljana, settle, visited } from "./coreStore";
+
+const address = signal<string | null>(null);
+const root = document.createElement("div");
+let disconnect = () => {};
+
+const frame = () => root.querySelector<HTMLElement>(".sheet-frame");
+const button = (label: string) =>
+  [...root.querySelectorAll<HTMLButtonElement>("button")].find((each) => each.textContent?.startsWith(label) || each.getAttribute("aria-label") === label) ?? null;
+const texts = () => toasts.value.map((toast) => toast.text);
+
+/** Opens the sheet and waits until its component has drawn. */
+async function open(kind: string, id: string): Promise<void> {
+  act(() => openSheet(kind, { id }));
+  await vi.waitFor(() => expect(frame()).not.toBeNull());
+}
+
+async function click(label: string): Promise<void> {
+  await act(async () => button(label)?.click());
+  await settle();
+}
+
+beforeEach(async () => {
+  vi.useFakeTimers({ toFake: ["Date"] });
+  setLjubljana("2026-03-10T10:00:00");
+  resetFeatureRegistry();
+  defineBuildFeatures();
+  await openEmptyStore();
+  address.value = null;
+  disconnect = connectSheets({
+    address,
+    set: (raw) => {
+      address.value = raw;
+    },
+    back: () => false,
+  });
+  document.body.append(root);
+  act(() =>
+    render(
+      <>
+        <SheetHost registered={() => undefined} builtIn={BUILT_IN_SHEETS} />
+        <OverlayHosts />
+      </>,
+      root,
+    ),
+  );
+});
+afterEach(() => {
+  act(() => closePicker());
+  while (closeTopOverlay());
+  act(() => render(null, root));
+  disconnect();
+  clearToasts();
+  vi.useRealTimers();
+});
+
+describe("a todo's sheet", () => {
+  it("shows the todo with its subtitle and todo part; Mark done completes it and Reopen reopens it", async () => {
+    const id = await addTodo("Call the bank thu 17:00");
+    await open("todo", id);
+    expect(root.querySelector<HTMLInputElement>(".sheet-title-field")?.value).toBe("Call the bank");
+    expect(root.querySelector(".sheet-icon")?.textContent).toBe("✓");
+    expect(root.querySelector(".item-sheet-subtitle")?.textContent).toBe("Todo · Thu 12. 3. 17:00");
+    expect(root.querySelector(".item-sheet-todo")?.textContent).toBe("WhenThu 12. 3. 17:00");
+
+    await click("Mark done");
+    expect(ask<{ task: { status: string } }>("record", { id }).task.status).toBe("done");
+    expect(button("Reopen")).not.toBeNull();
+    await click("Reopen");
+    expect(ask<{ task: { status: string } }>("record", { id }).task.status).toBe("todo");
+    expect(texts()).toEqual(["Done · Call the bank", "Reopened Call the bank"]);
+  });
+
+  it("renames the item from its title", async () => {
+    const id = await addTodo("Call the bank");
+    await open("todo", id);
+    const title = root.querySelector<HTMLInputElement>(".sheet-title-field") as HTMLInputElement;
+    act(() => {
+      title.value = "Call the bank about the loan";
+      title.dispatchEvent(new Event("input", { bubbles: true }));
+    });
+    act(() => void title.dispatchEvent(new Event("blur")));
+    await settle();
+    expect(ask<{ title: string }>("record", { id }).title).toBe("Call the bank about the loan");
+  });
+
+  it("offers in its add row only what the todo is missing", async () => {
+    const id = await addTodo("Call the bank");
+    await open("todo", id);
+    const offered = () => [...root.querySelectorAll(".item-sheet-add button")].map((each) => each.textContent);
+    expect(offered()).toEqual(["+ Note", "+ Reminder", "+ People", "+ Place/Project"]);
+    await click("+ Note");
+    expect(texts()).toEqual(["Added a note · Notes › Inbox"]);
+    expect(offered()).toEqual(["+ Reminder", "+ People", "+ Place/Project"]);
+  });
+});
+
+describe("an item that is not there", () => {
+  it.each([
+    ["item", "This item was deleted."],
+    ["todo", "This todo was deleted."],
+    ["event", "This event is no longer in the calendar."],
+  ])("says so on the %s sheet", async (kind, text) => {
+    await open(kind, "item:gone");
+    expect(root.querySelector("h2")?.textContent).toBe("Not found");
+    expect(root.querySelector(".item-sheet-gone")?.textContent).toBe(text);
+  });
+});
+
+describe("after a change", () => {
+  it("opens the note of a todo that keeps only its note", async () => {
+    const id = await addTodo("Call the bank");
+    await open("todo", id);
+    await click("+ Note");
+    const route = ask<string>("routeOf", { id });
+    expect(await dispatch("task.clear", { id }, { quiet: true })).not.toBeNull();
+    await vi.waitFor(() => expect(address.value).toBeNull());
+    expect(visited).toEqual([route]);
+    expect(route).toMatch(/^#\/notes\//);
+  });
+
+  it.each([
+    { phrase: "Call the bank thu 17:00", change: "task.clear", now: "event", subtitle: "Event · Personal · made in Vossa" },
+    { phrase: "Call the bank", change: "item.removeFacet", now: "item", subtitle: "Note" },
+  ])("switches to the $now sheet when $change takes the task", async ({ phrase, change, now, subtitle }) => {
+    const id = await addTodo(phrase);
+    expect(await dispatch("reminder.add", { id, key: "k", entry: { at: "2026-03-11T09:00" } }, { quiet: true })).not.toBeNull();
+    await open("todo", id);
+    expect(await dispatch(change, { id, facet: "task" }, { quiet: true })).not.toBeNull();
+    await vi.waitFor(() => expect(address.value).toBe(`${now}/${id}`));
+    await vi.waitFor(() => expect(root.querySelector(".item-sheet-subtitle")?.textContent).toBe(subtitle));
+  });
+
+  it("closes when the item it showed is deleted", async () => {
+    const id = await addTodo("Call the bank");
+    await open("todo", id);
+    expect(await dispatch("delete", { id }, { quiet: true })).not.toBeNull();
+    await vi.waitFor(() => expect(address.value).toBeNull());
+  });
+});
