@@ -1,6 +1,7 @@
 // An entry opened in the workspace: its page header, its title, the check-in form and "Your journal".
 import { dispatch } from "../core/actions";
 import { appState } from "../core/appState";
+import { read } from "../core/coreQuery";
 import { OpError } from "../core/opError";
 import { BodyEditor } from "./BodyEditor";
 import { CheckInForm } from "./CheckInForm";
@@ -52,7 +53,15 @@ export function EntryView({ slug, onBack }: { slug: string; onBack: () => void }
       <EntryTitle id={entry.id} stored={entry.title} readOnly={entry.daily || notesCore.view(entry.id).lock !== undefined} />
       <CheckInForm entry={entry} />
       <h2 id={`journal-text-${entry.slug}`}>Your journal</h2>
-      <BodyEditor id={entry.id} source={entry.text} etag={entry.etag} label="Your journal" focusAtEnd={focusText} />
+      <BodyEditor
+        id={entry.id}
+        source={entry.text}
+        etag={entry.etag}
+        label="Your journal"
+        focusAtEnd={focusText}
+        hideLeadingH1
+        h1Title={!entry.daily && read<{ titled: boolean }>("note.titled", { id: entry.id, text: entry.text }).titled}
+      />
     </article>
   );
 }

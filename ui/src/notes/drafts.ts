@@ -17,6 +17,12 @@ export interface Draft {
   revision: number;
   owner: number;
   active: boolean;
+  /** An editor shows it. */
+  mounted: boolean;
+  /** The leading heading was edited and may rename the page when the editor commits. */
+  renameHeading: boolean;
+  /** The rename of the page after its heading, while it runs. */
+  naming: Promise<boolean> | null;
 }
 
 const drafts = new Map<string, Draft>();
@@ -36,7 +42,7 @@ export function openDraft(id: string, stored: string, etag: string): { draft: Dr
   let draft = drafts.get(key);
   const recovered = draft !== undefined && (isDirty(draft) || draft.pending !== null);
   if (!draft) {
-    draft = { key, id, body: stored, sent: stored, base: etag, error: "", sending: null, pending: null, revision: 0, owner: 0, active: false };
+    draft = { key, id, body: stored, sent: stored, base: etag, error: "", sending: null, pending: null, revision: 0, owner: 0, active: false, mounted: false, renameHeading: false, naming: null };
     drafts.set(key, draft);
   } else if (!recovered) {
     Object.assign(draft, { body: stored, sent: stored, base: etag, error: "" });
@@ -51,10 +57,16 @@ export function recordEdit(draft: Draft, text: string): void {
   draft.revision += 1;
 }
 
+/** The rename in flight of the note's draft, which opening an editor for it waits for. */
+export function renameInFlight(id: string): Promise<boolean> | null {
+  return drafts.get(`${sessionChannel()}|${id}`)?.naming ?? null;
+}
+
 /** Lets go of a draft; a clean one with nothing in flight is dropped. */
 export function releaseDraft(draft: Draft, lease: number): void {
   if (draft.owner !== lease) return;
   draft.active = false;
+  draft.mounted = false;
   if (!isDirty(draft) && draft.pending === null) drafts.delete(draft.key);
 }
 
