@@ -3,6 +3,7 @@
 #include "engine/op_error.hpp"
 #include "store/clock.hpp"
 #include "store/notebook.hpp"
+#include "store/notebook_bookmarks.hpp"
 
 #include <unordered_map>
 #include <unordered_set>
@@ -138,6 +139,13 @@ void applyNotebookOp(json::object& notebook, const OpCall& call, const store::St
             removeEntry(attachments, assetId);
         }
         (void)nothing;
+        return;
+    }
+    if (call.op == "kelda.bookmark.change" || call.op == "kelda.bookmark.batch") {
+        json::array& bookmarks = listIn(notebook, "bookmarks");
+        bookmarks = call.op == "kelda.bookmark.change"
+                        ? store::changeBookmarks(bookmarks, args, after)
+                        : store::batchBookmarks(bookmarks, args);
         return;
     }
     if (call.op == "kelda.template.put" || call.op == "kelda.view.put") {

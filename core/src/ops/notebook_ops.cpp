@@ -48,6 +48,11 @@ void registerNotebookOps(engine::Registry& registry) {
     registry.registerOp(notebookOp("kelda.template.remove", "{id}", false));
     registry.registerOp(notebookOp("kelda.view.put", "{view}", false));
     registry.registerOp(notebookOp("kelda.view.remove", "{id}", false));
+    registry.registerOp(
+        notebookOp("kelda.bookmark.change",
+                   "{op: put {bookmark} | remove {id} | move {id, parent, before?}}", false));
+    registry.registerOp(
+        notebookOp("kelda.bookmark.batch", "{ids, action: remove|move, parent}", false));
 }
 
 }  // namespace wenlo::ops

@@ -3,6 +3,8 @@
 #include "engine/op_error.hpp"
 #include "store/ids.hpp"
 #include "store/names.hpp"
+#include "store/notebook_bookmarks.hpp"
+#include "text/utf16_offsets.hpp"
 #include "text/utf8.hpp"
 
 #include <algorithm>
@@ -15,60 +17,13 @@ namespace {
 
 using engine::invalid;
 
-bool isResourceId(const json::value* value) {
-    if (!value || !value->is_string()) {
-        return false;
-    }
-    std::string_view text = value->get_string();
-    if (text.empty() || text.size() > 100) {
-        return false;
-    }
-    for (char c : text) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                  c == ':' || c == '_' || c == '-';
-        if (!ok) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool textUpTo(const json::value* value, std::size_t max, std::size_t min = 0) {
-    if (!value || !value->is_string()) {
-        return false;
-    }
-    std::size_t length = text::utf16Length(value->get_string());
-    return length >= min && length <= max;
-}
+constexpr std::size_t kMaxStrokes = 2000;
+constexpr std::size_t kMaxPoints = 100000;
+constexpr std::size_t kMaxStrokePoints = 10000;
+constexpr std::size_t kMaxNameLength = 240;
 
 bool nameText(const json::value* value, std::size_t max) {
     return textUpTo(value, max, 1) && !isBlank(value->get_string());
-}
-
-bool hasControl(std::string_view text) {
-    for (unsigned char c : text) {
-        if (c < 0x20 || c == 0x7F) {
-            return true;
-        }
-    }
-    return text.find("\xC2\x80") != std::string_view::npos;  // C1 controls start with C2 80–9F
-}
-
-bool isMime(std::string_view text) {
-    std::size_t slash = text.find('/');
-    if (slash == 0 || slash == std::string_view::npos || slash + 1 == text.size() ||
-        text.size() > 120) {
-        return false;
-    }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                    c == '_' || c == '.' || c == '+' || c == '-';
-        if (!word && i != slash) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // Number of bytes that a Base64 text decodes to, or -1 when it is not Base64.
@@ -108,7 +63,7 @@ bool finiteIn(const json::value* value, double min, double max) {
 
 void validateInk(const json::value& ink) {
     const auto* strokes = ink.if_array();
-    if (!strokes || strokes->size() > 2000) {
+    if (!strokes || strokes->size() > kMaxStrokes) {
         throw invalid("Invalid drawing");
     }
     std::size_t points = 0;
@@ -133,7 +88,7 @@ void validateInk(const json::value& ink) {
         }
         points += list->size();
     }
-    if (points > 100000) {
+    if (points > kMaxPoints) {
         throw invalid("Drawing is too detailed");
     }
 }
@@ -155,6 +110,83 @@ const json::array& listOf(const json::object& notebook, std::string_view key, bo
 
 }  // namespace
 
+bool isResourceId(const json::value* value) {
+    if (!value || !value->is_string()) {
+        return false;
+    }
+    std::string_view text = value->get_string();
+    if (text.empty() || text.size() > 100) {
+        return false;
+    }
+    for (char c : text) {
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                  c == ':' || c == '_' || c == '-';
+        if (!ok) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool textUpTo(const json::value* value, std::size_t max, std::size_t min) {
+    if (!value || !value->is_string()) {
+        return false;
+    }
+    std::size_t length = text::utf16Length(value->get_string());
+    return length >= min && length <= max;
+}
+
+bool hasControl(std::string_view text) {
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7F) {
+            return true;
+        }
+    }
+    // C1 controls, U+0080–U+009F, are C2 80 to C2 9F in UTF-8.
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        unsigned char next = static_cast<unsigned char>(text[i + 1]);
+        if (static_cast<unsigned char>(text[i]) == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isMime(std::string_view text) {
+    std::size_t slash = text.find('/');
+    if (slash == 0 || slash == std::string_view::npos || slash + 1 == text.size() ||
+        text.size() > 120) {
+        return false;
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                    c == '_' || c == '.' || c == '+' || c == '-';
+        if (!word && i != slash) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::size_t> strokeRoom(std::size_t strokes, std::size_t points) {
+    if (strokes >= kMaxStrokes || points >= kMaxPoints) {
+        return std::nullopt;
+    }
+    return std::min(kMaxStrokePoints, kMaxPoints - points);
+}
+
+std::string uploadName(std::string_view fileName) {
+    std::string cleaned;
+    for (std::size_t pos = 0; pos < fileName.size();) {
+        char32_t c = text::nextCodePoint(fileName, pos);
+        bool control = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+        text::appendCodePoint(cleaned, control || c == '/' || c == '\\' ? U'_' : c);
+    }
+    cleaned.resize(text::bytesOfUtf16Prefix(cleaned, kMaxNameLength));
+    return isBlank(cleaned) ? "Attachment" : cleaned;
+}
+
 void validateAttachment(const json::value& attachment) {
     const char* message = "Invalid attachment (maximum 8 MiB per file)";
     const auto* a = attachment.if_object();
@@ -162,7 +194,7 @@ void validateAttachment(const json::value& attachment) {
         throw invalid(message);
     }
     const auto* name = stringMember(*a, "name");
-    if (!name || !nameText(member(*a, "name"), 240) || hasControl(*name) ||
+    if (!name || !nameText(member(*a, "name"), kMaxNameLength) || hasControl(*name) ||
         name->find('/') != json::string::npos || name->find('\\') != json::string::npos) {
         throw invalid(message);
     }
@@ -242,15 +274,7 @@ void validateNotebook(const json::value& notebook) {
             throw invalid("Invalid saved view");
         }
     }
-    if (bookmarks.size() > 500) {
-        throw invalid("Keep up to 500 bookmarks");
-    }
-    for (const auto& entry : bookmarks) {
-        const auto* b = entry.if_object();
-        if (!b || !isResourceId(member(*b, "id")) || !stringMember(*b, "kind")) {
-            throw invalid("Invalid bookmark");
-        }
-    }
+    validateBookmarks(bookmarks);
 }
 
 }  // namespace wenlo::store
