@@ -15,6 +15,7 @@ void registerTodoMethods(MethodTable& table);
 void registerReminderMethods(MethodTable& table);
 void registerSearchMethods(MethodTable& table);
 void registerNoteMethods(MethodTable& table);
+void registerNotebookMethods(MethodTable& table);
 
 namespace {
 
@@ -28,6 +29,7 @@ void registerAll(MethodTable& table) {
     registerReminderMethods(table);
     registerSearchMethods(table);
     registerNoteMethods(table);
+    registerNotebookMethods(table);
 }
 
 }  // namespace

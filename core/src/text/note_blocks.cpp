@@ -3,6 +3,7 @@
 #include "text/ascii.hpp"
 
 #include "store/names.hpp"
+#include "text/attachment_lines.hpp"
 #include "text/inline_markdown.hpp"
 #include "text/reference_tokens.hpp"
 #include "text/utf16_offsets.hpp"
@@ -341,7 +342,7 @@ private:
     std::size_t readBlock(const std::vector<Line>& lines, std::size_t i, int depth,
                           std::vector<Block>& blocks) {
         const std::string_view line = lines[i].text;
-        if (std::optional<std::string> id = attachmentLineId(trimBlanks(line))) {
+        if (std::optional<std::string> id = lineAttachmentId(line)) {
             Block block;
             block.kind = BlockKind::Attachment;
             block.id = std::move(*id);
@@ -527,7 +528,7 @@ private:
     // Whether a line ends a paragraph: a heading, fence, quote, list or attachment line.
     static bool endsParagraph(std::string_view line) {
         return headingOf(line) || fenceOf(line) || isQuoteLine(line) || listStartOf(line) ||
-               attachmentLineId(trimBlanks(line));
+               lineAttachmentId(line);
     }
 
     std::size_t readParagraph(const std::vector<Line>& lines, std::size_t i,

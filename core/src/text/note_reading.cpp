@@ -1,6 +1,7 @@
 #include "text/note_reading.hpp"
 
 #include "store/names.hpp"
+#include "text/attachment_lines.hpp"
 #include "text/char_classes.hpp"
 #include "text/inline_markdown.hpp"
 #include "text/note_blocks.hpp"
@@ -131,7 +132,7 @@ std::vector<LineSpan> linesOf(std::string_view text) {
 }
 
 bool isAttachmentLine(std::string_view line) {
-    return attachmentLineId(trimWhiteSpace(line)).has_value();
+    return lineAttachmentId(line).has_value();
 }
 
 bool continuesWord(char32_t c) {
