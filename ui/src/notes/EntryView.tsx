@@ -5,6 +5,7 @@ import { read } from "../core/coreQuery";
 import { OpError } from "../core/opError";
 import { BodyEditor } from "./BodyEditor";
 import { CheckInForm } from "./CheckInForm";
+import { EditorTools, FindBar, useEditorTools } from "./editor/tools/EditorTools";
 import { EntryTitle } from "./EntryTitle";
 import { journal } from "./journalCore";
 import { journalPage } from "./journalPage";
@@ -14,6 +15,7 @@ import { saveAllWork } from "./saveAll";
 
 export function EntryView({ slug, onBack }: { slug: string; onBack: () => void }) {
   void appState.version.value;
+  const tools = useEditorTools();
   let entry;
   try {
     entry = journal.entry(slug);
@@ -53,6 +55,7 @@ export function EntryView({ slug, onBack }: { slug: string; onBack: () => void }
       <EntryTitle id={entry.id} stored={entry.title} readOnly={entry.daily || notesCore.view(entry.id).lock !== undefined} />
       <CheckInForm entry={entry} />
       <h2 id={`journal-text-${entry.slug}`}>Your journal</h2>
+      <FindBar tools={tools} id={entry.id} />
       <BodyEditor
         id={entry.id}
         source={entry.text}
@@ -61,7 +64,10 @@ export function EntryView({ slug, onBack }: { slug: string; onBack: () => void }
         focusAtEnd={focusText}
         hideLeadingH1
         h1Title={!entry.daily && read<{ titled: boolean }>("note.titled", { id: entry.id, text: entry.text }).titled}
-      />
+        extensions={[tools.extension]}
+      >
+        <EditorTools tools={tools} />
+      </BodyEditor>
     </article>
   );
 }

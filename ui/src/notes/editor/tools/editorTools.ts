@@ -9,8 +9,8 @@ import { ask } from "../../../core/coreQuery";
 import { showToast } from "../../../core/toasts";
 import { isApplePlatform } from "../../../shell/keys";
 import { commandForKey } from "./formatCommands";
-import { formatEdit } from "./formatEdit";
 import { noteText, type SuggestItem, type Suggestions } from "./noteText";
+import { applyFormat, selectMatch } from "./textCommands";
 
 /** The suggestion list's look-back: the trigger lies within 200 characters of the caret. */
 const SUGGEST_WINDOW = 240;
@@ -118,10 +118,7 @@ export class EditorTools {
       this.openLinkForm();
       return;
     }
-    const before = view.state.doc.toString();
-    const { from, to } = view.state.selection.main;
-    const { changes, selection } = formatEdit(before, noteText.format(before, from, to, command));
-    view.dispatch({ changes, selection, scrollIntoView: true, userEvent: "input.format" });
+    applyFormat(view, command);
   }
 
   openLinkForm(): void {
@@ -211,18 +208,7 @@ export class EditorTools {
 
   /** Selects the first match of a search in the text; false when there is none. */
   selectMatch(query: string): boolean {
-    const view = this.view;
-    if (!view) return false;
-    let at = 0;
-    for (const run of noteText.highlight(view.state.doc.toString(), query)) {
-      if (run.match) {
-        view.dispatch({ selection: { anchor: at, head: at + run.text.length }, scrollIntoView: true });
-        view.focus();
-        return true;
-      }
-      at += run.text.length;
-    }
-    return false;
+    return this.view !== null && selectMatch(this.view, query);
   }
 }
 
