@@ -2,7 +2,8 @@
 // page's clock under the test's control: a reminder fires when Ljubljana's wall clock reaches
 // it, with a notification (recorded by a stand-in) and a banner; one missed while the app was
 // closed is caught up as late; a snoozed one comes back the next evening; a hidden window shows
-// its banners when it is shown again; and three banners at most are shown.
+// its banners when it is shown again; three banners at most are shown; and a weekly todo done
+// from its banner comes back the next week.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import { vaultWithTodos } from "../vault-seed.mjs";
@@ -193,5 +194,41 @@ describe("reminders in a hidden window", () => {
     await hidden.waitForFunction(() => document.querySelectorAll(".reminder-banner").length === 2, null, { polling: 100 });
     assert.deepEqual(await bannerTitles(hidden), ["Call the bank", "Water the plants"]);
     await hidden.close();
+  });
+});
+
+describe("a weekly todo", () => {
+  let browser;
+  let page;
+
+  before(async () => {
+    browser = await startBrowser();
+    page = await newPage(browser, ljubljana("2026-03-10T08:50:00"));
+    const snapshot = vaultWithTodos([{ title: "Water the plants", at: "2026-03-10T09:00:00" }]);
+    const todo = snapshot.recs.find((record) => record.id.startsWith("todo:"));
+    todo.task.repeat = "weekly";
+    // Reminds at the start of its day (09:00), so the next occurrence reminds as well.
+    todo.reminders = [{ key: "r1", offset: 0 }];
+    await openVault(page, snapshot);
+  });
+  after(async () => {
+    await page?.close();
+    assert.deepEqual(browser.pageErrors, []);
+    await browser?.close();
+  });
+
+  it("done from its banner comes back a week later with its reminder", async () => {
+    await reach(page, "2026-03-10T09:00:00");
+    await banners(page).first().waitFor();
+    await banners(page).getByRole("button", { name: "Done" }).click();
+    await toast(page, "Done · Water the plants").waitFor();
+    await banners(page).first().waitFor({ state: "detached" });
+
+    await reach(page, "2026-03-17T08:59:57");
+    assert.equal(await banners(page).count(), 0);
+    await tick(page);
+    await banners(page).first().waitFor();
+    assert.deepEqual(await bannerTitles(page), ["Water the plants"]);
+    assert.equal(await banners(page).locator(".reminder-meta").textContent(), "Reminder · 09:00");
   });
 });
