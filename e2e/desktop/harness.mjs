@@ -102,6 +102,11 @@ export function notificationCalls() {
     .map((line) => JSON.parse(line));
 }
 
+/** Empties the notification service's record, so that a test sees only the calls it causes. */
+export function forgetNotificationCalls() {
+  writeFileSync(required("WENLO_NOTIFICATIONS_RECORD"), "");
+}
+
 /** Plays a person's click on a shown notification: the service emits ActionInvoked(id, action). */
 export async function invokeNotificationAction(id, action = "default") {
   await run("gdbus", [

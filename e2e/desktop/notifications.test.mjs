@@ -1,11 +1,12 @@
 // Reminders in the real desktop window: a reminder comes due on Ljubljana's clock, the desktop's
 // notification service (the stand-in on the private session bus) gets one notification that tells
 // only the time, the banner shows, and the notification's default action brings that window
-// forward, in front of another window of the app, and opens the todo there.
+// forward, in front of another window of the app, and opens the todo there. Pages of the asset
+// origin may not notify at all.
 import assert from "node:assert/strict";
 import { describe, test } from "node:test";
 import { vaultWithTodos } from "../vault-seed.mjs";
-import { activeWindow, invokeNotificationAction, notificationCalls, sleep, waitUntil, withApp } from "./harness.mjs";
+import { activeWindow, forgetNotificationCalls, invokeNotificationAction, notificationCalls, placeLocalFile, sleep, waitUntil, withApp } from "./harness.mjs";
 
 /** How far ahead of the vault's opening the reminder is set: time enough to store and reload it. */
 const LEAD_SECONDS = 30;
@@ -36,6 +37,7 @@ const banners = (app) =>
 describe("a reminder in the desktop window", () => {
   test("notifies through the desktop with only its time, shows its banner, and the notification's default action brings its window forward with the todo", () =>
     withApp(async (app) => {
+      forgetNotificationCalls();
       await workspaceShown(app);
       const at = ljubljanaWallClock(new Date(Date.now() + LEAD_SECONDS * 1000));
       await app.storeSnapshot(JSON.stringify(vaultWithTodos([{ title: TODO.title, at }])));
@@ -68,5 +70,25 @@ describe("a reminder in the desktop window", () => {
       await waitUntil(() => notificationCalls().some((call) => call.method === "CloseNotification" && call.id === shown.id), {
         message: "the clicked notification closed",
       });
+    }));
+});
+
+describe("notifications from the asset origin", () => {
+  test("are not permitted: the request is denied and a notification never reaches the desktop", () =>
+    withApp(async (app) => {
+      forgetNotificationCalls();
+      const url = placeLocalFile("notifications/page.html", "<!doctype html><title>local file</title><p>local file</p>");
+      await app.execute("location.href = arguments[0];", [url]);
+      await app.waitForPage(url);
+      const answers = await app.executeAsync(`const done = arguments[0];
+        const before = Notification.permission;
+        Notification.requestPermission().then((requested) => {
+          const shown = new Notification("Reminder · 09:00");
+          shown.onshow = () => done({ before, requested, shown: "shown" });
+          shown.onerror = () => done({ before, requested, shown: "error" });
+          shown.onclose = () => done({ before, requested, shown: "closed" });
+        });`);
+      assert.deepEqual(answers, { before: "default", requested: "denied", shown: "error" });
+      assert.deepEqual(notifies(), []);
     }));
 });
