@@ -1,7 +1,7 @@
 // The item sheet in Chromium with the real core: a todo's sheet opened from the location, renamed
 // (the new name kept after a reload), marked done and reopened; a reminder added through the
-// "Add reminder" popover; and the Reminders section's Done, Snooze… and Remove moving the focus
-// on, with an agent's reminder accepted.
+// "Add reminder" popover (Escape closing it alone); and the Reminders section's Done, Snooze… and
+// Remove moving the focus on, with an agent's reminder accepted.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import { snapshotOf } from "../../core/bench/vault/generate.mjs";
@@ -97,8 +97,16 @@ describe("the item sheet", () => {
 
   it("adds a reminder through the popover: ↓ to Next Monday, a label, Enter", async () => {
     await openSheet(ids.plain);
-    await sheet(page).getByRole("button", { name: "+ Reminder" }).click();
+    const opener = sheet(page).getByRole("button", { name: "+ Reminder" });
     const popover = page.getByRole("dialog", { name: "Add reminder" });
+    await opener.click();
+    await popover.waitFor();
+    await page.keyboard.press("Escape");
+    await popover.waitFor({ state: "detached" });
+    assert.equal(await focused(page), "+ Reminder");
+    assert.equal(await sheet(page).locator(".sheet-frame").count(), 1);
+
+    await opener.click();
     await popover.getByRole("textbox", { name: "What about? (optional)" }).fill("Papers");
     assert.equal(await popover.locator('[aria-selected="true"] .picker-label').textContent(), "Tomorrow 09:00");
     await page.keyboard.press("ArrowDown");
@@ -135,6 +143,8 @@ describe("the item sheet", () => {
     await page.getByRole("menu", { name: "Reminder" }).getByRole("menuitem", { name: "Remove" }).click();
     await toast(page, "Removed the reminder").waitFor();
     assert.equal(await focused(page), "Print the form Done");
+    // A removal right after another is taken for a double press.
+    await page.clock.fastForward(600);
     await row(page, "Print the form").getByRole("button", { name: "Reminder", exact: true }).click();
     await page.getByRole("menu", { name: "Reminder" }).getByRole("menuitem", { name: "Remove" }).click();
     await sheet(page).locator(".reminder-row").first().waitFor({ state: "detached" });

@@ -161,6 +161,25 @@ describe("the Reminders section", () => {
     expect(document.activeElement).toBe(button(page, "Add reminder"));
   });
 
+  it("ignores a second removal within half a second of the first", async () => {
+    const id = await addTodo("Call the bank");
+    await remind(id, "a", "2026-03-11T09:00", "First");
+    await remind(id, "b", "2026-03-12T09:00", "Second");
+    showSection(id);
+    const removeFrom = async (label: string) => {
+      act(() => (button(rowOf(label), "Reminder") as HTMLButtonElement).click());
+      await act(async () => menuItem("Remove").click());
+      await settle();
+    };
+    await removeFrom("First");
+    setLjubljana("2026-03-10T10:00:00.400");
+    await removeFrom("Second");
+    expect(rowLabels()).toEqual(["Second"]);
+    setLjubljana("2026-03-10T10:00:00.500");
+    await removeFrom("Second");
+    expect(rowLabels()).toEqual([]);
+  });
+
   it("shows an agent's reminder as waiting until it is accepted", async () => {
     const id = await addTodo("Call the bank");
     await remind(id, "agent", "2026-03-11T09:00", "Check the invoice", true);

@@ -13,11 +13,16 @@ import "./reminderSection.css";
 /** Focus after a change: a row's "Done" by key, or the "Add reminder" button (null). */
 type FocusTarget = { key: string | null } | null;
 
+/** After a removal, a further one this soon is taken for a double press and ignored. */
+const REMOVAL_PAUSE_MS = 500;
+
 export function RemindersSection({ id }: { id: string }) {
   appState.version.value;
   const rows = reminderRows(id);
   const section = useRef<HTMLElement>(null);
   const pendingFocus = useRef<FocusTarget>(null);
+  const running = useRef(false);
+  const lastRemoval = useRef(-Infinity);
 
   useEffect(() => {
     const target = pendingFocus.current;
@@ -29,13 +34,23 @@ export function RemindersSection({ id }: { id: string }) {
     element.focus();
   });
 
-  /** Runs Done or Remove; when it went through, focus moves on once the rows are drawn again. */
+  /** Runs Done or Remove, one at a time; when it went through, focus moves on once the rows are drawn again. */
   const leave = async (row: ReminderRow, run: () => Promise<boolean>) => {
+    if (running.current) return;
+    running.current = true;
     const next = focusAfter(rows, row.key);
-    if (await run()) pendingFocus.current = { key: next };
+    try {
+      if (await run()) pendingFocus.current = { key: next };
+    } finally {
+      running.current = false;
+    }
   };
   const done = (row: ReminderRow) => leave(row, () => handleReminder(id, row.key));
-  const remove = (row: ReminderRow) => leave(row, () => removeReminder(id, row.key));
+  const remove = (row: ReminderRow) => {
+    if (Date.now() - lastRemoval.current < REMOVAL_PAUSE_MS) return;
+    lastRemoval.current = Date.now();
+    return leave(row, () => removeReminder(id, row.key));
+  };
   const snooze = (row: ReminderRow, element: Element) => openShortSnooze(element, (until) => void snoozeReminder(id, row.key, until));
   const menu = (row: ReminderRow, element: Element) =>
     openMenu(
