@@ -1,7 +1,13 @@
-// The element a note scrolls in: the nearest ancestor that scrolls, else the document's.
+// The element a note scrolls in: the nearest ancestor that scrolls, else the document's. The
+// editor sits in a shadow root, so the way up passes from the root to its host.
+
+function parentOf(element: Element): Element | null {
+  const root = element.getRootNode();
+  return element.parentElement ?? (root instanceof ShadowRoot ? root.host : null);
+}
 
 export function scrollPane(element: Element): Element {
-  for (let at = element.parentElement; at; at = at.parentElement) {
+  for (let at = parentOf(element); at; at = parentOf(at)) {
     const overflow = getComputedStyle(at).overflowY;
     if ((overflow === "auto" || overflow === "scroll") && at.scrollHeight > at.clientHeight) return at;
   }
