@@ -90,6 +90,13 @@ describe("the note editor's tools", () => {
     assert.deepEqual(await menu.getByRole("menuitem").locator(".menu-label").allTextContents(), [
       "Numbered list", "Quote", "Strikethrough", "Inline code", "Code block", "Link", "Divider", "Table", "Clear formatting",
     ]);
+    // Escape closes the menu and returns to the text, with the selection kept.
+    await page.keyboard.press("Escape");
+    await menu.waitFor({ state: "detached" });
+    await page.keyboard.press("Control+e");
+    await textIs(page, "## Garden plan\n- milk\n- eggs\nA quiet **`word`**");
+    await page.keyboard.press("Control+z");
+    await toolbar.getByRole("button", { name: "More formatting" }).click();
     await menu.getByRole("menuitem", { name: /Quote/ }).click();
     await textIs(page, "## Garden plan\n- milk\n- eggs\n> A quiet **word**");
     // The changed line is selected and the keys go to the text again.
@@ -183,6 +190,18 @@ describe("the note editor's tools", () => {
     await bar.getByRole("status").filter({ hasText: "Match selected in note" }).waitFor();
     await page.keyboard.type("lake");
     await textIs(page, "Notes about the lake crossing");
+
+    // The palette opens the entry with its query too.
+    await page.keyboard.press("Control+k");
+    const palette = page.getByRole("dialog", { name: "Search journal and commands" });
+    await palette.getByRole("combobox", { name: "Search journal and commands" }).fill("crossing");
+    await palette.getByRole("option").filter({ hasText: title }).first().click();
+    await palette.waitFor({ state: "detached" });
+    await bar.getByText("Search: crossing", { exact: true }).waitFor();
+    await bar.getByRole("button", { name: "Find match in note" }).click();
+    await bar.getByRole("status").filter({ hasText: "Match selected in note" }).waitFor();
+    await page.keyboard.type("ford");
+    await textIs(page, "Notes about the lake ford");
 
     // A query found only in the title is not in the text.
     await page.getByRole("button", { name: "← Journal" }).click();
