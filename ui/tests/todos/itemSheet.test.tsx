@@ -1,7 +1,8 @@
 // @vitest-environment happy-dom
 // The item sheet over the real core, opened through the sheet host by its address: a todo's
-// header, todo part, Mark done and Reopen, renaming; "Not found" for each kind; the add row; and
-// the check after each change that switches to the sheet that fits, opens the note, or closes.
+// header, todo part, Mark done and Reopen, renaming; "Not found" for each kind; the add row;
+// linking and unlinking people; and the check after each change that switches to the sheet that
+// fits, opens the note, or closes.
 import { render } from "preact";
 import { signal } from "@preact/signals";
 import { act } from "preact/test-utils";
@@ -111,6 +112,34 @@ describe("a todo's sheet", () => {
     await click("+ Note");
     expect(texts()).toEqual(["Added a note · Notes › Inbox"]);
     expect(offered()).toEqual(["+ Reminder", "+ People", "+ Place/Project"]);
+  });
+});
+
+describe("the sheet's links", () => {
+  it("links a person from the add row and unlinks them from Links, naming them cut to 32 characters", async () => {
+    const name = "Alexandra Katarina Novak-Zupančič Horvat";
+    expect(await dispatch("page.create", { id: "person:alexandra", type: "person", title: name }, { quiet: true })).not.toBeNull();
+    const id = await addTodo("Call the bank");
+    await open("todo", id);
+    await click("+ People");
+    const field = document.querySelector<HTMLInputElement>('input[aria-label="People"]') as HTMLInputElement;
+    act(() => {
+      field.value = "Alexandra";
+      field.dispatchEvent(new Event("input", { bubbles: true }));
+    });
+    const option = [...document.querySelectorAll<HTMLElement>('[role="option"]')].find((each) => each.textContent?.includes(name)) as HTMLElement;
+    await act(async () => option.click());
+    await settle();
+    act(() => void closeTopOverlay());
+    const cut = "Alexandra Katarina Novak-Zupanč…";
+    expect(ask<{ links?: { people?: string[] } }>("record", { id }).links?.people).toEqual(["person:alexandra"]);
+    expect(texts()).toEqual([`Linked ${cut}`]);
+    expect(toasts.value[0].undoTx).toBeTruthy();
+
+    await click(`Unlink ${name}`);
+    expect(ask<{ links?: unknown }>("record", { id }).links).toBeUndefined();
+    expect(texts()).toEqual([`Linked ${cut}`, `Unlinked ${cut}`]);
+    expect(root.querySelector(".item-sheet-links")).toBeNull();
   });
 });
 

@@ -6,7 +6,7 @@ import { ask } from "../../core/coreQuery";
 import { showToast } from "../../core/toasts";
 import { openPicker } from "../../overlays/pickerHost";
 import type { Anchor } from "../../overlays/overlayTypes";
-import type { ItemRecord } from "./itemSheet";
+import { itemOf, type ItemRecord } from "./itemSheet";
 
 const nameOf = (id: string) => ask<string>("displayTitle", { id });
 
@@ -18,17 +18,18 @@ async function setLinks(item: ItemRecord, links: Record<string, unknown>, verb: 
   showToast(`${verb} ${name}`, { name, undoTx: done.txId });
 }
 
-/** The people picker: picking a linked person unlinks them, else links them. */
+/** The people picker: it stays open, and picking a linked person unlinks them, else links them. */
 export function linkPeople(item: ItemRecord, anchor: Anchor): void {
-  const people = item.links?.people ?? [];
   openPicker({
     kind: "relation",
     label: "People",
     anchor,
     to: ["person", "org"],
-    selected: people,
+    many: true,
+    selected: item.links?.people ?? [],
     onpick: (picked) => {
       if (!picked) return;
+      const people = itemOf(item.id)?.links?.people ?? [];
       const linked = people.includes(picked);
       const next = linked ? people.filter((each) => each !== picked) : [...people, picked];
       void setLinks(item, { people: next }, linked ? "Unlinked" : "Linked", picked);
