@@ -80,8 +80,9 @@ def hint_value(value):
 
 
 class Service:
-    def __init__(self, record_path):
+    def __init__(self, record_path, loop):
         self.record_path = record_path
+        self.loop = loop
         self.next_id = 1
         self.connection = None
 
@@ -143,14 +144,15 @@ class Service:
 
     def on_name_lost(self, _connection, _name):
         print(f"notification service: could not own {BUS_NAME}", file=sys.stderr)
-        sys.exit(1)
+        self.loop.quit()
 
 
 def main():
     if len(sys.argv) != 2:
         print(__doc__, file=sys.stderr)
         sys.exit(2)
-    service = Service(sys.argv[1])
+    loop = GLib.MainLoop()
+    service = Service(sys.argv[1], loop)
     Gio.bus_own_name(
         Gio.BusType.SESSION,
         BUS_NAME,
@@ -159,7 +161,8 @@ def main():
         service.on_name_acquired,
         service.on_name_lost,
     )
-    GLib.MainLoop().run()
+    loop.run()
+    sys.exit(1)  # the loop ends only when the name could not be owned; otherwise a signal ends us
 
 
 if __name__ == "__main__":
