@@ -3,12 +3,15 @@
 // of the pane, the last heading in view); choosing an entry scrolls its heading to the top.
 import { ensureSyntaxTree } from "@codemirror/language";
 import type { EditorState } from "@codemirror/state";
-import { useEffect, useState } from "preact/hooks";
+import { useEffect, useLayoutEffect, useRef, useState } from "preact/hooks";
 import type { EditorTools } from "./editorTools";
 import type { Chapter } from "./noteText";
 import { paneRect, scrollPane } from "./scrollPane";
 
 const CURRENT_LINE_PX = 80;
+/** The room beside the text that the rail needs; with less it sits under the text. */
+const RAIL_ROOM_PX = 180;
+const RAIL_GAP_PX = 12;
 
 /** Where the heading lines start, in text order (the n-th is the n-th chapter's). */
 function headingStarts(state: EditorState): number[] {
@@ -42,18 +45,46 @@ function currentChapter(tools: EditorTools, starts: number[]): number {
   return current;
 }
 
+/** Puts the rail beside the text while the pane has room there, at the top of the visible pane. */
+function placeRail(rail: HTMLElement, tools: EditorTools): void {
+  const view = tools.view;
+  if (!view) return;
+  const text = view.dom.getBoundingClientRect();
+  const pane = paneRect(scrollPane(view.dom));
+  const beside = pane.right - text.right >= RAIL_ROOM_PX;
+  rail.classList.toggle("chapter-rail", beside);
+  for (const property of ["left", "top", "width", "maxHeight"] as const) rail.style[property] = "";
+  if (!beside) return;
+  const top = Math.max(pane.top + 8, text.top);
+  rail.style.left = `${text.right + RAIL_GAP_PX}px`;
+  rail.style.top = `${top}px`;
+  rail.style.width = `${Math.min(240, pane.right - text.right - 2 * RAIL_GAP_PX)}px`;
+  rail.style.maxHeight = `${Math.max(0, pane.bottom - top - 8)}px`;
+}
+
 export function ChapterNavigator({ tools, chapters }: { tools: EditorTools; chapters: Chapter[] }) {
+  const rail = useRef<HTMLElement>(null);
   const [current, setCurrent] = useState(-1);
   const version = tools.version.value;
   const layout = tools.layout.value;
   useEffect(() => {
     if (chapters.length === 0 || !tools.view) return;
     const starts = headingStarts(tools.view.state);
-    const follow = () => setCurrent(currentChapter(tools, starts));
+    const follow = () => {
+      setCurrent(currentChapter(tools, starts));
+      if (rail.current) placeRail(rail.current, tools);
+    };
     follow();
     document.addEventListener("scroll", follow, true);
-    return () => document.removeEventListener("scroll", follow, true);
+    window.addEventListener("resize", follow);
+    return () => {
+      document.removeEventListener("scroll", follow, true);
+      window.removeEventListener("resize", follow);
+    };
   }, [chapters, version, layout]);
+  useLayoutEffect(() => {
+    if (rail.current) placeRail(rail.current, tools);
+  });
   if (chapters.length === 0) return null;
 
   const go = (index: number) => {
@@ -78,7 +109,7 @@ export function ChapterNavigator({ tools, chapters }: { tools: EditorTools; chap
     entries[next]?.focus();
   };
   return (
-    <nav class="chapter-navigator" aria-label="Chapters">
+    <nav ref={rail} class="chapter-navigator" aria-label="Chapters">
       <ul onKeyDown={onKeyDown}>
         {chapters.map((chapter, index) => (
           <li key={chapter.id}>

@@ -65,16 +65,6 @@ export function FormatToolbar({ tools }: { tools: EditorTools }) {
   void tools.version.value;
   const layout = tools.layout.value;
 
-  // The menu closed (chosen, Escape, a press elsewhere): the text takes the focus back.
-  const openMenuSerial = menus.shown.value?.serial;
-  const ourMenu = useRef<number | null>(null);
-  useEffect(() => {
-    if (ourMenu.current === null || openMenuSerial === ourMenu.current) return;
-    ourMenu.current = null;
-    tools.menuOpen.value = false;
-    if (tools.linkForm.peek() === null) tools.view?.focus();
-  }, [openMenuSerial]);
-
   useLayoutEffect(() => {
     const view = tools.view;
     const element = bar.current;
@@ -130,7 +120,17 @@ export function FormatToolbar({ tools }: { tools: EditorTools }) {
       }),
       { label: "More formatting", anchor: { element: more.current } },
     );
-    ourMenu.current = menus.shown.peek()?.serial ?? null;
+    const serial = menus.shown.peek()?.serial;
+    // The menu closed (chosen, Escape, a press elsewhere): once the host has given the focus back
+    // to the button, the text takes it, unless the choice opened the link form.
+    const stop = menus.shown.subscribe((shown) => {
+      if (shown?.serial === serial) return;
+      stop();
+      tools.menuOpen.value = false;
+      queueMicrotask(() => {
+        if (tools.linkForm.peek() === null) tools.view?.focus();
+      });
+    });
   };
   return (
     <div ref={bar} class="format-toolbar" role="toolbar" aria-label="Formatting">
