@@ -115,6 +115,31 @@ describe("a todo's sheet", () => {
   });
 });
 
+describe("the sheet's Reminders", () => {
+  it("adds from a menu of presets relative to the todo's time and from now", async () => {
+    const id = await addTodo("Call the bank thu 17:00");
+    expect(await dispatch("reminder.add", { id, key: "k", entry: { at: "2026-03-11T09:00" } }, { quiet: true })).not.toBeNull();
+    await open("todo", id);
+    await click("Add reminder");
+    const menu = document.querySelector('[role="menu"][aria-label="Add reminder"]') as HTMLElement;
+    const items = () => [...menu.querySelectorAll('[role="menuitem"]')];
+    expect(items().map((item) => item.textContent?.trim())).toEqual([
+      "At start",
+      "15 min before",
+      "1 h before",
+      "Evening before 18:00",
+      "Today 18:00Tue 10. 3.",
+      "Tomorrow 09:00Wed 11. 3.",
+      "Next Monday 09:00Mon 16. 3.",
+      "Custom…",
+    ]);
+    await act(async () => (items()[2] as HTMLElement).click());
+    await settle();
+    expect(ask<{ reminders: unknown[] }>("record", { id }).reminders).toMatchObject([{ key: "k" }, { offset: -60 }]);
+    await vi.waitFor(() => expect([...root.querySelectorAll(".reminder-row-line")].map((line) => line.textContent)).toEqual(["Tomorrow 09:00", "Thu 12. 3. 16:00"]));
+  });
+});
+
 describe("the sheet's links", () => {
   it("links a person from the add row and unlinks them from Links, naming them cut to 32 characters", async () => {
     const name = "Alexandra Katarina Novak-Zupančič Horvat";

@@ -10,7 +10,7 @@ import { openPicker } from "../../overlays/pickerHost";
 import type { Anchor } from "../../overlays/overlayTypes";
 import { pickWhen } from "./pickWhen";
 
-interface AddPreset {
+export interface AddPreset {
   key: string;
   label: string;
   at: string;
@@ -29,11 +29,11 @@ interface Opened {
   error?: string;
 }
 
-/** Adds an `at` reminder with a fresh key; the refusal's message, or null when it was added. */
-async function addReminder(id: string, at: string, label: string): Promise<string | null> {
+/** Adds a reminder with a fresh key; the refusal's message, or null when it was added. */
+export async function addReminder(id: string, when: { at: string } | { offset: number }, label = ""): Promise<string | null> {
   let refusal = "";
   const key = ask<string>("makeId", { prefix: "r" });
-  const entry = label.trim() === "" ? { at } : { at, label };
+  const entry = label.trim() === "" ? when : { ...when, label };
   const added = await dispatch("reminder.add", { id, key, entry }, { onError: (error) => (refusal = error.message) });
   return added ? null : refusal || "Could not add the reminder";
 }
@@ -58,7 +58,7 @@ function Popover({ opened, closePanel }: { opened: Opened; closePanel: () => voi
     if (busy) return;
     if (key === CUSTOM) {
       pickWhen("reminder", opened.anchor, async (at) => {
-        const refusal = await addReminder(opened.id, at, label);
+        const refusal = await addReminder(opened.id, { at }, label);
         if (refusal) openAddReminder(opened.id, opened.anchor, { label, error: refusal });
         else if (!opened.anchor) document.querySelector<HTMLElement>(NO_ANCHOR_FOCUS)?.focus();
       });
@@ -67,7 +67,7 @@ function Popover({ opened, closePanel }: { opened: Opened; closePanel: () => voi
     const preset = presets.find((each) => each.key === key);
     if (!preset) return;
     setBusy(true);
-    const refusal = await addReminder(opened.id, preset.at, label);
+    const refusal = await addReminder(opened.id, { at: preset.at }, label);
     setBusy(false);
     if (refusal) setError(refusal);
     else close(opened, closePanel);

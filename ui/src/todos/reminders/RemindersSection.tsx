@@ -16,7 +16,13 @@ type FocusTarget = { key: string | null } | null;
 /** After a removal, a further one this soon is taken for a double press and ignored. */
 const REMOVAL_PAUSE_MS = 500;
 
-export function RemindersSection({ id }: { id: string }) {
+interface RemindersSectionProps {
+  id: string;
+  /** What "Add reminder" opens; the add-reminder popover by default. */
+  onAdd?: (element: HTMLElement) => void;
+}
+
+export function RemindersSection({ id, onAdd }: RemindersSectionProps) {
   appState.version.value;
   const rows = reminderRows(id);
   const section = useRef<HTMLElement>(null);
@@ -70,7 +76,7 @@ export function RemindersSection({ id }: { id: string }) {
         <h3>
           Reminders <span class="reminder-section-count">{rows.length}</span>
         </h3>
-        <button type="button" class="reminder-section-add" onClick={(event) => openAddReminder(id, { element: event.currentTarget })}>
+        <button type="button" class="reminder-section-add" onClick={(event) => (onAdd ? onAdd(event.currentTarget) : openAddReminder(id, { element: event.currentTarget }))}>
           Add reminder
         </button>
       </header>

@@ -22,6 +22,7 @@ import { RemindersSection } from "../reminders/RemindersSection";
 import { reminderRows } from "../reminders/remindersSection";
 import { afterChange, calendarDayOf, iconOf, isDone, isOutsideEvent, itemOf, missingParts, notFoundText, subtitleOf, type ItemRecord } from "./itemSheet";
 import { ItemLinks, linkPeople, linkPlaceOrProject } from "./ItemLinks";
+import { openItemReminderMenu } from "./itemReminderMenu";
 import { TodoPart } from "./TodoPart";
 import "./itemSheet.css";
 
@@ -129,7 +130,7 @@ export default function ItemSheet({ args, close }: SheetProps) {
         </div>
         {EventPart && <EventPart id={id} />}
         {item.task && <TodoPart id={id} />}
-        {hasOpenReminder && <RemindersSection id={id} />}
+        {hasOpenReminder && <RemindersSection id={id} onAdd={(element) => openItemReminderMenu(item, element)} />}
         <ItemLinks item={item} />
         {!outside && (
           <button type="button" class="danger-button item-sheet-delete" onClick={remove}>
