@@ -172,7 +172,9 @@ describe("the note editor's tools", () => {
     await list.waitFor({ state: "detached" });
     await page.keyboard.type("p");
     await textIs(page, "Met @zo and [[Zo]] #gap");
-    await list.getByRole("option", { name: "Create project 'Gap'" }).waitFor();
+    await list.getByRole("option", { name: "Create project 'Gap'" }).click();
+    await page.getByText("Created Gap", { exact: true }).waitFor();
+    await textIs(page, "Met @zo and [[Zo]] #gap ");
   });
 
   it("finds the journal search's query in the entry it opens", async () => {
