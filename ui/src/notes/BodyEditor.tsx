@@ -16,6 +16,7 @@ import { ask } from "../core/coreQuery";
 import { adoptStored, type Draft, isDirty, openDraft, recordEdit, releaseDraft, renameInFlight, saveDraft } from "./drafts";
 import { commitDraft, leadingHeadingLine } from "./editor/commit";
 import { linksChanged, livePreview } from "./editor/livePreview";
+import { editorFocused } from "./editor/previewDecorations";
 import { listenForNoteEvents } from "./editor/noteEvents";
 import { ReadingView } from "./editor/ReadingView";
 
@@ -88,7 +89,7 @@ function editorSurface(view: EditorView): Surface {
       const anchor =
         place === "start" ? 0 : place === "end" ? view.state.doc.length : (view.posAtCoords(place) ?? view.state.doc.length);
       view.focus();
-      view.dispatch({ selection: { anchor }, scrollIntoView: true });
+      view.dispatch({ selection: { anchor }, scrollIntoView: true, effects: editorFocused.of(null) });
     },
   };
 }
