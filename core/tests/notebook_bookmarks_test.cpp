@@ -270,6 +270,8 @@ TEST_F(Bookmarks, MovePlacesBeforeOrAtTheEndOfTheGroup) {
         {"s3", "g1", "gone", "The bookmark destination changed", ""},
         {"g1", "g1", nullptr, "Bookmark groups cannot contain themselves or exceed 12 levels", ""},
         {"s3", "s1", nullptr, "Bookmark groups cannot contain themselves or exceed 12 levels", ""},
+        {"s3", 5, nullptr, "Bookmark groups cannot contain themselves or exceed 12 levels", ""},
+        {"s3", "g1", json::array{}, "The bookmark destination changed", ""},
         {"s3", "g1", "s2", "(applied)", "g1 g2 s1<g1 s3<g1 s2<g1 s4<g2"},
         // Without `before`: after the new parent's last child.
         {"s1", nullptr, nullptr, "(applied)", "g1 g2 s1 s3<g1 s2<g1 s4<g2"},

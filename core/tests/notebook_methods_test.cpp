@@ -440,5 +440,105 @@ TEST_F(NotebookMethods, TemplatesAndViewsKeepToAHundred) {
     EXPECT_EQ(snapshotText(), before);
 }
 
+TEST(NotebookHistory, KeepsTwentyPerNoteAndFourHundredInAll) {
+    json::array notes;
+    for (int i = 0; i <= 20; ++i) {
+        notes.push_back(note("item:n" + std::to_string(i), "N" + std::to_string(i)));
+    }
+    api::Session session = openWith(notes);
+    // Every text an hour apart on a day of its own, so that each replaced text is recorded.
+    auto write = [&](int noteIndex, int version) {
+        char at[32];
+        std::snprintf(at, sizeof at, "2026-10-%02dT%02d:00:00", noteIndex + 1, version);
+        json::object call{{"op", "body.set"},
+                          {"args", json::object{{"id", "item:n" + std::to_string(noteIndex)},
+                                                {"body", "v" + std::to_string(version)}}},
+                          {"at", at}};
+        ASSERT_EQ(callCore(session, "submit", json::object{{"call", call}}).at("status"),
+                  "applied");
+    };
+    auto bodies = [&](int noteIndex) {
+        std::vector<std::string> out;
+        const json::value history =
+            callCore(session, "notebook.history", {{"note", "item:n" + std::to_string(noteIndex)}});
+        for (const auto& entry : history.as_array()) {
+            out.push_back(
+                std::string(callCore(session, "notebook.revision", {{"id", entry.at("id")}})
+                                .at("body")
+                                .as_string()));
+        }
+        return out;
+    };
+    for (int version = 0; version <= 21; ++version) {
+        write(0, version);
+    }
+    std::vector<std::string> first = bodies(0);
+    ASSERT_EQ(first.size(), 20u); // 21 recorded, the oldest ("v0") dropped
+    EXPECT_EQ(first.front(), "v20");
+    EXPECT_EQ(first.back(), "v1");
+    for (int noteIndex = 1; noteIndex < 20; ++noteIndex) {
+        for (int version = 0; version <= 20; ++version) {
+            write(noteIndex, version);
+        }
+    }
+    write(20, 0);
+    write(20, 1); // the 401st revision: the oldest in the vault goes
+    EXPECT_EQ(bodies(0).size(), 19u);
+    EXPECT_EQ(bodies(0).back(), "v2");
+    EXPECT_EQ(bodies(20).size(), 1u);
+    EXPECT_EQ(callCore(session, "snapshot").at("notebook").at("history").as_array().size(), 400u);
+}
+
+TEST(NotebookHistory, KeepsFourMebibytesOfTexts) {
+    api::Session session = openWith(json::array{note("item:big", "Big")});
+    // Eleven texts of 499,999 bytes, an hour apart: ten earlier ones are recorded, eight fit.
+    for (int version = 0; version <= 10; ++version) {
+        char at[32];
+        std::snprintf(at, sizeof at, "2026-10-20T%02d:00:00", version);
+        json::object call{
+            {"op", "body.set"},
+            {"args",
+             json::object{{"id", "item:big"}, {"body", std::string(499999, char('a' + version))}}},
+            {"at", at}};
+        ASSERT_EQ(callCore(session, "submit", json::object{{"call", call}}).at("status"),
+                  "applied");
+    }
+    json::array history = callCore(session, "notebook.history", {{"note", "item:big"}}).as_array();
+    ASSERT_EQ(history.size(), 8u); // 8 × 499,999 bytes ≤ 4,194,304 < 9 × 499,999
+    EXPECT_EQ(history.front().at("label"), "2026-10-20 10:00:00 \u00b7 499.999 characters");
+    EXPECT_EQ(history.back().at("at"), "2026-10-20T03:00:00");
+}
+
+TEST(NotebookMethodsInput, WrongArgumentsGetAnErrorNeverACrash) {
+    api::Session session = openWith(json::array{note("item:alpha", "Alpha")});
+    const char* methods[] = {
+        "note.insertAttachment", "note.moveAttachment", "note.removeAttachment",
+        "notebook.attachments",  "notebook.attachment", "notebook.prepareUpload",
+        "notebook.history",      "notebook.revision",   "notebook.drawingRoom"};
+    const std::string lone = "\xED\xA0\x80"; // a lone surrogate in UTF-8 form: no valid request
+    const json::object bad[] = {
+        {},
+        {{"text", nullptr}, {"id", nullptr}, {"note", nullptr}, {"at", nullptr}},
+        {{"text", json::array{}}, {"id", 1}, {"note", json::object{}}, {"by", "up"}, {"size", -1}},
+        {{"text", "x"},
+         {"id", "d 1"},
+         {"note", 12},
+         {"name", "n"},
+         {"at", 1e300},
+         {"by", 1e300},
+         {"strokes", "many"},
+         {"points", nullptr},
+         {"size", 1e300}},
+        {{"text", lone}, {"id", lone}, {"note", lone}, {"name", lone}},
+    };
+    for (const char* method : methods) {
+        for (const auto& args : bad) {
+            json::value answer = callCore(session, method, args);
+            ASSERT_TRUE(answer.is_object() && answer.as_object().contains("error"))
+                << method << " " << json::serialize(args) << " -> " << json::serialize(answer);
+        }
+    }
+}
+
 } // namespace
 } // namespace wenlo::testing
