@@ -191,7 +191,7 @@ const SAFE_TAGS = new Set(
   "a p h1 h2 h3 h4 strong em del code pre br hr blockquote aside ul ol li input table thead tbody tr th td div span img section main".split(" "),
 );
 const SAFE_ATTRIBUTES = new Set(
-  "class href target rel referrerpolicy data-ref data-broken data-attachment id type role checked start tabindex aria-label aria-checked aria-hidden contenteditable style spellcheck autocorrect autocapitalize translate writingsuggestions aria-multiline aria-autocomplete data-language".split(
+  "class href target rel referrerpolicy data-ref data-broken data-attachment id type role checked start tabindex aria-label aria-checked aria-hidden contenteditable spellcheck autocorrect autocapitalize translate writingsuggestions aria-multiline aria-autocomplete data-language".split(
     " ",
   ),
 );

@@ -1,5 +1,6 @@
 // A note's text as it reads: the core's blocks drawn as elements. A press on the text (not on a
 // link, checkbox or button) or Enter opens editing at the end; a task's checkbox flips its line.
+import "./reading.css";
 import { read } from "../../core/coreQuery";
 import { InlineNodes, plainOf, type InlineNode } from "./InlineNodes";
 
