@@ -18,6 +18,7 @@ import { connectSheets, openSheet } from "../../src/overlays/sheetHost";
 import { BUILT_IN_SHEETS } from "../../src/shell/builtInSheets";
 import { defineBuildFeatures } from "../../src/shell/featureDefinitions";
 import { resetFeatureRegistry } from "../../src/shell/featureRegistry";
+import { press } from "../overlays/support";
 import { addTodo, openEmptyStore, setLjubljana, settle, visited } from "./coreStore";
 
 const address = signal<string | null>(null);
@@ -165,6 +166,51 @@ describe("the sheet's links", () => {
     expect(ask<{ links?: unknown }>("record", { id }).links).toBeUndefined();
     expect(texts()).toEqual([`Linked ${cut}`, `Unlinked ${cut}`]);
     expect(root.querySelector(".item-sheet-links")).toBeNull();
+  });
+});
+
+describe("deleting from the sheet", () => {
+  it.each([
+    { how: "the More menu", run: async () => {
+      await click("More");
+      await act(async () => [...document.querySelectorAll<HTMLElement>('[role="menuitem"]')].find((item) => item.textContent?.includes("Delete…"))?.click());
+    } },
+    { how: "Ctrl+Backspace", run: async () => {
+      act(() => void press("Backspace", { mod: true }, root.querySelector(".sheet-title-field")));
+    } },
+  ])("deletes the todo through $how and closes", async ({ run }) => {
+    const id = await addTodo("Call the bank");
+    await open("todo", id);
+    await run();
+    await settle();
+    await vi.waitFor(() => expect(address.value).toBeNull());
+    expect(ask("record", { id })).toBeNull();
+    expect(texts()).toEqual(["Deleted Call the bank"]);
+  });
+});
+
+describe("deleting a todo whose note holds text", () => {
+  it("asks first: Cancel keeps it, Delete deletes it", async () => {
+    const id = await addTodo("Call the bank");
+    const inbox = ask<Array<{ id: string; role?: string }>>("folders.list", { tree: "notes" }).find((folder) => folder.role === "inbox")?.id;
+    expect(await dispatch("item.addFacet", { id, facet: "body", value: { folder: inbox }, body: "# Call the bank\n\nBring the papers." }, { quiet: true })).not.toBeNull();
+    await open("todo", id);
+    const dialog = () => document.querySelector<HTMLElement>(".confirm-dialog");
+    const answer = async (label: string) => {
+      await act(async () => [...(dialog() as HTMLElement).querySelectorAll<HTMLButtonElement>("button")].find((each) => each.textContent === label)?.click());
+      await settle();
+    };
+
+    await click("Delete…");
+    expect(dialog()?.querySelector("h2")?.textContent).toBe("Delete Call the bank?");
+    expect(dialog()?.querySelector("p")?.textContent).toBe("Its note is deleted with it.");
+    await answer("Cancel");
+    expect(ask("record", { id })).not.toBeNull();
+
+    await click("Delete…");
+    await answer("Delete");
+    expect(ask("record", { id })).toBeNull();
+    await vi.waitFor(() => expect(address.value).toBeNull());
   });
 });
 

@@ -10,7 +10,6 @@ import { readClock } from "../../core/applicationClock";
 import { ask } from "../../core/coreQuery";
 import { showToast } from "../../core/toasts";
 import { writeContext } from "../../core/writeContext";
-import { deleteRecord } from "../../notes/deletion";
 import type { MenuItem } from "../../overlays/overlayTypes";
 import type { SheetProps } from "../../overlays/SheetHost";
 import { SheetFrame } from "../../overlays/SheetFrame";
@@ -22,6 +21,7 @@ import { RemindersSection } from "../reminders/RemindersSection";
 import { reminderRows } from "../reminders/remindersSection";
 import { afterChange, calendarDayOf, iconOf, isDone, isOutsideEvent, itemOf, missingParts, notFoundText, subtitleOf, type ItemRecord } from "./itemSheet";
 import { ItemLinks, linkPeople, linkPlaceOrProject } from "./ItemLinks";
+import { deleteItem } from "./deleteItem";
 import { openItemReminderMenu } from "./itemReminderMenu";
 import { TodoPart } from "./TodoPart";
 import "./itemSheet.css";
@@ -89,7 +89,7 @@ export default function ItemSheet({ args, close }: SheetProps) {
     : (title: string) => void runOne(() => dispatch(item.time && !item.task ? "event.edit" : "item.rename", { id, title }));
   const remove = () =>
     void runOne(async () => {
-      if (await deleteRecord(id)) close();
+      if (await deleteItem(id)) close();
     });
   const day = calendarDayOf(item);
   const menu: MenuItem[] = [
