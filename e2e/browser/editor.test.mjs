@@ -212,6 +212,28 @@ describe("note texts that look like markup", () => {
     await server?.close();
   });
 
+  it("flips a task from the reading view and edits the text in a plain field that commits back to reading", async () => {
+    const page = await chromium.context.newPage();
+    await page.goto(`${server.url}/index.html`);
+    await page.evaluate(() => window.showNote("- [ ] water the plants\n\nSome *soft* words", true));
+    const plain = page.getByRole("region", { name: "Plain editor" });
+    const reading = plain.getByRole("article", { name: "Plain. Edit" });
+    await reading.waitFor();
+    await plain.getByRole("checkbox", { name: "Toggle" }).check();
+    await plain.locator("li.done").waitFor();
+    assert.equal(await plain.getByRole("checkbox", { name: "Toggle" }).isChecked(), true);
+
+    await reading.getByText("Some").click();
+    const field = plain.getByRole("textbox", { name: "Plain" });
+    assert.equal(await field.inputValue(), "- [x] water the plants\n\nSome *soft* words");
+    await page.keyboard.type(" and more");
+    await page.keyboard.press("Escape");
+    await reading.waitFor();
+    assert.equal(await reading.locator("p em").textContent(), "soft");
+    assert.match(await reading.innerText(), /Some soft words and more/);
+    await page.close();
+  });
+
   it("stay text in the reading view and the live preview, and their links keep to safe addresses", async () => {
     const page = await chromium.context.newPage();
     await page.addInitScript(() => {

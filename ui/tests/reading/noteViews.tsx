@@ -1,6 +1,7 @@
 // A page showing one note's text in the reading view and in the live-preview editor, for browser
-// tests of views that no application page shows yet. `window.showNote(text)` stores the text in
-// a note of a fresh store (beside a page named "Garden plan" for links to resolve) and draws both.
+// tests of views that no application page shows yet. `window.showNote(text, plain?)` stores the
+// text in a note of a fresh store (beside a page named "Garden plan" for links to resolve) and
+// draws both; with `plain`, the editor is the one that reads until clicked.
 import "../../src/shell/app.css";
 import "../../src/notes/journal.css";
 import { render } from "preact";
@@ -19,7 +20,7 @@ import { defineBuildFeatures } from "../../src/shell/featureDefinitions";
 
 declare global {
   interface Window {
-    showNote(text: string): Promise<void>;
+    showNote(text: string, plain?: boolean): Promise<void>;
   }
 }
 
@@ -30,7 +31,7 @@ async function createPage(type: string, title: string): Promise<string> {
   return id;
 }
 
-function NoteViews({ id }: { id: string }) {
+function NoteViews({ id, plain }: { id: string; plain: boolean }) {
   void appState.version.value;
   const body = ask<{ text: string; tag: string } | null>("body", { id });
   const text = body?.text ?? "";
@@ -39,15 +40,15 @@ function NoteViews({ id }: { id: string }) {
       <section aria-label="Reading view">
         <ReadingView text={text} label="Body" placeholder="Write something…" onEdit={() => {}} onToggleTask={() => {}} />
       </section>
-      <section aria-label="Live preview">
-        <BodyEditor id={id} source={text} etag={body?.tag ?? ""} />
+      <section aria-label={plain ? "Plain editor" : "Live preview"}>
+        <BodyEditor id={id} source={text} etag={body?.tag ?? ""} inline={!plain} label={plain ? "Plain" : "Body"} />
       </section>
       <OverlayHosts />
     </>
   );
 }
 
-window.showNote = async (text: string) => {
+window.showNote = async (text: string, plain = false) => {
   defineBuildFeatures();
   const core = await loadCore();
   unwrap(core.openStored(null, "journal", true));
@@ -60,5 +61,5 @@ window.showNote = async (text: string) => {
   const base = ask<string>("bodyTag", { text: ask<{ text: string } | null>("body", { id })?.text ?? "" });
   if (!(await dispatch("body.set", { id, body: text, base }, { quiet: true }))) throw new Error("could not store the text");
   storeChanged();
-  render(<NoteViews id={id} />, document.getElementById("views")!);
+  render(<NoteViews id={id} plain={plain} />, document.getElementById("views")!);
 };
