@@ -1,7 +1,7 @@
 // @vitest-environment happy-dom
 // The item sheet over the real core, opened through the sheet host by its address: a todo's
 // header, todo part, Mark done and Reopen, renaming; "Not found" for each kind; the add row;
-// linking and unlinking people; and the check after each change that switches to the sheet that
+// linking and unlinking people; the note; deleting; and the check after each change that switches to the sheet that
 // fits, opens the note, or closes.
 import { render } from "preact";
 import { signal } from "@preact/signals";
@@ -186,6 +186,29 @@ describe("deleting from the sheet", () => {
     await vi.waitFor(() => expect(address.value).toBeNull());
     expect(ask("record", { id })).toBeNull();
     expect(texts()).toEqual(["Deleted Call the bank"]);
+  });
+});
+
+describe("the sheet's note", () => {
+  it("shows the note's folder, opens the note from it, and removes the note once confirmed", async () => {
+    const id = await addTodo("Call the bank");
+    const inbox = ask<Array<{ id: string; role?: string; path: string }>>("folders.list", { tree: "notes" }).find((folder) => folder.role === "inbox");
+    expect(await dispatch("item.addFacet", { id, facet: "body", value: { folder: inbox?.id }, body: "# Call the bank\n\nBring the papers." }, { quiet: true })).not.toBeNull();
+    await open("todo", id);
+    const note = () => root.querySelector<HTMLElement>('section[aria-label="Note"]');
+    expect(note()?.textContent).toContain("Bring the papers.");
+    await click(inbox?.path as string);
+    expect(visited).toEqual([ask<string>("routeOf", { id })]);
+
+    await click("Remove note");
+    const dialog = document.querySelector<HTMLElement>(".confirm-dialog") as HTMLElement;
+    expect([dialog.querySelector("h2")?.textContent, dialog.querySelector("p")?.textContent]).toEqual(["Remove the note from Call the bank?", "Its text is deleted."]);
+    await act(async () => [...dialog.querySelectorAll<HTMLButtonElement>("button")].find((each) => each.textContent === "Remove")?.click());
+    await settle();
+    expect(ask<{ body?: unknown }>("record", { id }).body).toBeUndefined();
+    await vi.waitFor(() => expect(note()).toBeNull());
+    expect(texts()).toEqual(["Removed the note"]);
+    expect(toasts.value[0].undoTx).toBeTruthy();
   });
 });
 

@@ -1,7 +1,8 @@
 // The item sheet of a todo, an event or a plain item: header with the renamable title, the
 // subtitle, "Mark done"/"Reopen" and the "More" menu; the add row of what the item is missing; the
-// event part (from the calendar), the todo part, Reminders and Links; "Delete…". After every change
-// it checks the item again and switches to the sheet that fits, opens the note, or closes.
+// event part (from the calendar), the todo part, Reminders, Links and the note; "Delete…". After
+// every change it checks the item again and switches to the sheet that fits, opens the note, or
+// closes.
 import type { ComponentType } from "preact";
 import { useEffect, useRef } from "preact/hooks";
 import { dispatch } from "../../core/actions";
@@ -23,6 +24,7 @@ import { afterChange, calendarDayOf, iconOf, isDone, isOutsideEvent, itemOf, mis
 import { ItemLinks, linkPeople, linkPlaceOrProject } from "./ItemLinks";
 import { deleteItem } from "./deleteItem";
 import { openItemReminderMenu } from "./itemReminderMenu";
+import { NotePart } from "./NotePart";
 import { TodoPart } from "./TodoPart";
 import "./itemSheet.css";
 
@@ -132,6 +134,7 @@ export default function ItemSheet({ args, close }: SheetProps) {
         {item.task && <TodoPart id={id} />}
         {hasOpenReminder && <RemindersSection id={id} onAdd={(element) => openItemReminderMenu(item, element)} />}
         <ItemLinks item={item} />
+        {item.body && <NotePart item={item} />}
         {!outside && (
           <button type="button" class="danger-button item-sheet-delete" onClick={remove}>
             Delete…

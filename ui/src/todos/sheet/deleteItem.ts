@@ -6,7 +6,7 @@ import { showToast } from "../../core/toasts";
 import { askConfirm } from "../../overlays/confirmHost";
 
 /** Whether the item's note has text besides its first "# " heading line. */
-function noteHasText(id: string): boolean {
+export function noteHasText(id: string): boolean {
   const body = ask<{ text: string } | null>("body", { id });
   if (!body) return false;
   const lines = body.text.split("\n");
