@@ -1,8 +1,8 @@
 // @vitest-environment happy-dom
 // The item sheet over the real core, opened through the sheet host by its address: a todo's
 // header, todo part, Mark done and Reopen, renaming; "Not found" for each kind; the add row;
-// linking and unlinking people; the note; deleting; and the check after each change that switches to the sheet that
-// fits, opens the note, or closes.
+// linking and unlinking people; the note; deleting; and the check after each change that switches
+// to the sheet that fits, opens the note, or closes.
 import { render } from "preact";
 import { signal } from "@preact/signals";
 import { act } from "preact/test-utils";
