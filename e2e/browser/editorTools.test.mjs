@@ -37,6 +37,7 @@ async function newEntry(page) {
   await page.getByRole("button", { name: "New entry", exact: true }).first().click();
   await journalText(page).waitFor();
   await journalText(page).click();
+  await page.waitForFunction(() => document.activeElement?.shadowRoot?.activeElement?.classList.contains("cm-content"));
   return page.getByLabel("Title").inputValue();
 }
 
@@ -229,6 +230,26 @@ describe("the note editor's tools", () => {
     assert.equal(await page.evaluate(() => document.activeElement?.getAttribute("aria-label")), "Go to Three");
     await page.keyboard.press("End");
     assert.equal(await page.evaluate(() => document.activeElement?.getAttribute("aria-label")), "Go to Four");
+  });
+
+  it("counts a note's backlinks and opens them in the details panel", async () => {
+    const target = await newEntry(page);
+    await page.keyboard.type("Target");
+    await textIs(page, "Target");
+    const count = page.locator(".note-status").getByRole("button", { name: /backlinks$/ });
+    assert.equal(await count.textContent(), "0 backlinks");
+    await newEntry(page);
+    await page.keyboard.type(`See [[${target}]]`);
+    await textIs(page, `See [[${target}]]`);
+    await saved(page);
+    await page.getByRole("button", { name: "← Journal" }).click();
+    await page.locator(".entry-link").filter({ has: page.getByText(target, { exact: true }) }).click();
+    await count.filter({ hasText: "1 backlinks" }).waitFor();
+    await count.click();
+    const panel = page.getByRole("complementary", { name: "Entry details" });
+    assert.equal(await panel.getByRole("tab", { name: "Backlinks" }).getAttribute("aria-selected"), "true");
+    await page.keyboard.press("Control+Alt+Backslash");
+    await panel.waitFor({ state: "detached" });
   });
 
   it("counts words and characters and applies formatting from the guide", async () => {

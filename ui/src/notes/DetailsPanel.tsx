@@ -104,9 +104,9 @@ function Outline({ text }: { text: string }) {
   );
 }
 
-export function DetailsPanel({ id }: { id: string }) {
+export function DetailsPanel({ id, initialTab }: { id: string; initialTab?: string | null }) {
   void appState.version.value;
-  const [tab, setTab] = useState<Tab>("Details");
+  const [tab, setTab] = useState<Tab>(TABS.find((each) => each === initialTab) ?? "Details");
   const entry = journal.entry(id);
   const onKeyDown = (event: KeyboardEvent) => {
     const at = TABS.indexOf(tab);

@@ -66,7 +66,7 @@ export function EntryView({ slug, onBack }: { slug: string; onBack: () => void }
         h1Title={!entry.daily && read<{ titled: boolean }>("note.titled", { id: entry.id, text: entry.text }).titled}
         extensions={[tools.extension]}
       >
-        <EditorTools tools={tools} />
+        <EditorTools id={entry.id} tools={tools} />
       </BodyEditor>
     </article>
   );

@@ -320,6 +320,15 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
     [],
   );
   const details = useMemo(() => new DetailsToggle((pane) => shownEntry(panes.state.peek(), pane)), []);
+  // A note's status line asks for its backlinks: the details panel opens on that tab for its pane.
+  useEffect(() => {
+    const showBacklinks = (event: Event) => {
+      const pane = event.target instanceof Element ? Number(event.target.closest<HTMLElement>("[data-pane]")?.dataset.pane) : NaN;
+      if (pane === 1 || pane === 2 || pane === 3) details.show(pane, "Backlinks");
+    };
+    document.addEventListener("kelda-show-backlinks", showBacklinks);
+    return () => document.removeEventListener("kelda-show-backlinks", showBacklinks);
+  }, []);
   const host: PaneMenuHost = {
     panes,
     details,
@@ -573,7 +582,7 @@ export function Workspace({ shell, inert }: { shell: ShellController; inert: boo
             })}
           </div>
         )}
-        {!settingsOpen.value && detailsEntry && <DetailsPanel key={detailsEntry} id={detailsEntry} />}
+        {!settingsOpen.value && detailsEntry && <DetailsPanel key={`${detailsEntry} ${details.tab.value}`} id={detailsEntry} initialTab={details.tab.value} />}
       </div>
       <ShortcutsDialog />
       <CommandPalette workspace={palette} />

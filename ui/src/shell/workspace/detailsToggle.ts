@@ -8,6 +8,8 @@ import { returnFocusLater } from "./returnFocus";
 export class DetailsToggle {
   /** The pane whose entry the panel shows, or null when it is closed. */
   readonly pane = signal<PaneNumber | null>(null);
+  /** The tab the panel opens on ("Details" when null). */
+  readonly tab = signal<string | null>(null);
   private opener: Element | null = null;
 
   /** `entryIn` answers the entry a pane shows, or null. */
@@ -18,8 +20,17 @@ export class DetailsToggle {
     if (this.close()) return true;
     if (this.entryIn(pane) === null) return false;
     this.opener = document.activeElement;
+    this.tab.value = null;
     this.pane.value = pane;
     return true;
+  }
+
+  /** Opens the panel on a tab for the pane's entry (the status line's backlinks button). */
+  show(pane: PaneNumber, tab: string): void {
+    if (this.entryIn(pane) === null) return;
+    if (this.pane.peek() === null) this.opener = document.activeElement;
+    this.tab.value = tab;
+    this.pane.value = pane;
   }
 
   /** Closes the panel; false when it was not open. */

@@ -17,7 +17,7 @@ export function useEditorTools(): Tools {
   return tools;
 }
 
-export function EditorTools({ tools }: { tools: Tools }) {
+export function EditorTools({ id, tools }: { id: string; tools: Tools }) {
   const facts = useNoteFacts(tools);
   return (
     <>
@@ -25,7 +25,7 @@ export function EditorTools({ tools }: { tools: Tools }) {
       <LinkFormPanel tools={tools} />
       <SuggestionList tools={tools} />
       <ChapterNavigator tools={tools} chapters={facts?.chapters ?? []} />
-      <StatusLine tools={tools} facts={facts} />
+      <StatusLine id={id} tools={tools} facts={facts} />
     </>
   );
 }

@@ -1,16 +1,28 @@
-// The line under a note's text: its words and characters (with the locale's digit grouping, from
-// the core) and the button that opens the formatting guide.
+// The line under a note's text: its backlinks (the button opens the details panel on them), its
+// words and characters (with the locale's digit grouping, from the core) and the button that
+// opens the formatting guide.
 import { useRef, useState } from "preact/hooks";
+import { appState } from "../../../core/appState";
+import { read } from "../../../core/coreQuery";
 import type { EditorTools } from "./editorTools";
 import { FormatGuide } from "./FormatGuide";
 import type { NoteFacts } from "./noteFacts";
 import { noteText } from "./noteText";
 
-export function StatusLine({ tools, facts }: { tools: EditorTools; facts: NoteFacts | null }) {
+export function StatusLine({ id, tools, facts }: { id: string; tools: EditorTools; facts: NoteFacts | null }) {
   const guideButton = useRef<HTMLButtonElement>(null);
   const [guideOpen, setGuideOpen] = useState(false);
+  void appState.version.value;
+  const backlinks = read<{ total: number }>("backlinks", { id }).total;
   return (
     <div class="note-status">
+      <button
+        type="button"
+        class="link-button"
+        onClick={(event) => event.currentTarget.dispatchEvent(new Event("kelda-show-backlinks", { bubbles: true }))}
+      >
+        {noteText.numberText(backlinks)} backlinks
+      </button>
       {facts && (
         <>
           <span class="note-count">{noteText.numberText(facts.words)} words</span>
