@@ -234,6 +234,37 @@ describe("note texts that look like markup", () => {
     await page.close();
   });
 
+  it("answers the find, heading and format events in the live preview and the reading view", async () => {
+    const text = "# Start\n\nThe quick fox\n\n## Garden beds\n\nWater the beds";
+    /** Sends the event to the editor element; answers what its detail says afterwards and the page's selection. */
+    const send = (page, type, detail) =>
+      page.evaluate(
+        ([type, detail]) => {
+          document.querySelector(".body-editor").dispatchEvent(new CustomEvent(type, { detail }));
+          return { found: detail.found, target: detail.target?.textContent ?? null, selected: String(window.getSelection()) };
+        },
+        [type, detail],
+      );
+    for (const plain of [false, true]) {
+      const page = await chromium.context.newPage();
+      await page.goto(`${server.url}/index.html`);
+      await page.evaluate(([text, plain]) => window.showNote(text, plain), [text, plain]);
+      await page.locator(plain ? ".body-editor .reading-view" : ".cm-content").waitFor();
+      assert.equal((await send(page, "note-find", { query: "absent", found: true })).found, false);
+      const found = await send(page, "note-find", { query: "WATER", found: false });
+      assert.equal(found.found, true);
+      if (plain) assert.equal(found.selected, "Water");
+      assert.equal((await send(page, "note-heading", { id: "h-garden-beds" })).target, "Garden beds");
+      if (!plain) {
+        await send(page, "note-find", { query: "fox", found: false });
+        await send(page, "note-format", "bold");
+        await page.keyboard.press("Control+End");
+        await page.locator(".cm-strong", { hasText: "fox" }).waitFor();
+      }
+      await page.close();
+    }
+  });
+
   it("stay text in the reading view and the live preview, and their links keep to safe addresses", async () => {
     const page = await chromium.context.newPage();
     await page.addInitScript(() => {

@@ -13,7 +13,7 @@ import { defaultHighlightStyle, syntaxHighlighting } from "@codemirror/language"
 import { dispatch } from "../core/actions";
 import { appState } from "../core/appState";
 import { ask } from "../core/coreQuery";
-import { adoptStored, type Draft, isDirty, openDraft, recordEdit, releaseDraft, renameInFlight, saveDraft } from "./drafts";
+import { adoptStored, type Draft, hasUnsavedDraft, isDirty, openDraft, recordEdit, releaseDraft, renameInFlight, saveDraft } from "./drafts";
 import { commitDraft, leadingHeadingLine } from "./editor/commit";
 import { linksChanged, livePreview } from "./editor/livePreview";
 import { editorFocused } from "./editor/previewDecorations";
@@ -134,7 +134,7 @@ export function BodyEditor({
   const renames = useRef(h1Title);
   // Where to put the caret once editing has opened.
   const openAt = useRef<EditPlace>(focusAtEnd ? "end" : "passive");
-  const [editing, setEditing] = useState(inline || Boolean(focusAtEnd));
+  const [editing, setEditing] = useState(() => inline || Boolean(focusAtEnd) || hasUnsavedDraft(id));
   const [status, setStatus] = useState<Status>({ kind: "idle" });
   const [recovered, setRecovered] = useState(false);
   const [saving, setSaving] = useState(false);
@@ -198,7 +198,6 @@ export function BodyEditor({
   useEffect(() => {
     if (!editing) return;
     let closed = false;
-    let stopEvents = () => {};
     let editor: EditorView | null = null;
     let parent: HTMLDivElement | null = null;
     const open = () => {
@@ -242,7 +241,6 @@ export function BodyEditor({
         });
         view.current = editor;
         surface.current = editorSurface(editor);
-        stopEvents = listenForNoteEvents(outer.current!, () => view.current);
       } else {
         field.current!.value = opened.draft.body;
         surface.current = fieldSurface(field.current!);
@@ -261,7 +259,6 @@ export function BodyEditor({
       closed = true;
       window.clearTimeout(timer.current);
       window.clearTimeout(blurTimer.current);
-      stopEvents();
       editor?.destroy();
       parent?.remove();
       view.current = null;
@@ -280,6 +277,8 @@ export function BodyEditor({
       void commitDraft(held.draft, held.lease, rename).finally(() => releaseDraft(held.draft, held.lease));
     };
   }, [id, editing]);
+
+  useEffect(() => listenForNoteEvents(outer.current!, () => view.current), []);
 
   // The stored text changed (this window's save, or another window's).
   useEffect(() => {

@@ -57,6 +57,12 @@ export function recordEdit(draft: Draft, text: string): void {
   draft.revision += 1;
 }
 
+/** The note has a draft in this window holding unsaved text: its next editor opens editing by itself. */
+export function hasUnsavedDraft(id: string): boolean {
+  const draft = drafts.get(`${sessionChannel()}|${id}`);
+  return draft !== undefined && (isDirty(draft) || draft.pending !== null);
+}
+
 /** The rename in flight of the note's draft, which opening an editor for it waits for. */
 export function renameInFlight(id: string): Promise<boolean> | null {
   return drafts.get(`${sessionChannel()}|${id}`)?.naming ?? null;

@@ -1,6 +1,7 @@
-// The events a host sends to an open note editor on its element: `note-format` (detail: a format
-// command id), `note-find` (detail {query, found}: selects the first match and sets `found`) and
-// `note-heading` (detail {id}: sets `target` to the heading's element for scrolling).
+// The events a host sends to a note editor on its element: `note-format` (detail: a format command
+// id), `note-find` (detail {query, found}: selects the first match and sets `found`) and
+// `note-heading` (detail {id}: sets `target` to the heading's element for scrolling). Without an
+// open live editor, find and heading work on the reading view's rendered text.
 import { syntaxTree } from "@codemirror/language";
 import type { EditorView } from "@codemirror/view";
 import { ask } from "../../core/coreQuery";
@@ -26,17 +27,44 @@ function applyFormat(view: EditorView, command: string): void {
 
 /** Selects the first run of the text that the core marks as matching the query. */
 function selectMatch(view: EditorView, detail: FindDetail): void {
+  const match = firstMatch(view.state.doc.toString(), detail.query);
+  detail.found = match !== null;
+  if (!match) return;
+  view.dispatch({ selection: { anchor: match.from, head: match.to }, scrollIntoView: true });
+  view.focus();
+}
+
+/** Where the first match of the query lies in the text, by the core's highlighting. */
+function firstMatch(text: string, query: string): { from: number; to: number } | null {
   let position = 0;
-  for (const run of noteText.highlight(view.state.doc.toString(), detail.query)) {
-    if (run.match) {
-      view.dispatch({ selection: { anchor: position, head: position + run.text.length }, scrollIntoView: true });
-      view.focus();
-      detail.found = true;
-      return;
-    }
+  for (const run of noteText.highlight(text, query)) {
+    if (run.match) return { from: position, to: position + run.text.length };
     position += run.text.length;
   }
-  detail.found = false;
+  return null;
+}
+
+/** Selects the first match in the reading view's rendered text. */
+function selectRenderedMatch(reading: Element, detail: FindDetail): void {
+  const match = firstMatch(reading.textContent ?? "", detail.query);
+  detail.found = match !== null;
+  if (!match) return;
+  const walker = document.createTreeWalker(reading, NodeFilter.SHOW_TEXT);
+  const range = document.createRange();
+  let offset = 0;
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    const length = node.textContent?.length ?? 0;
+    if (match.from >= offset && match.from <= offset + length) range.setStart(node, match.from - offset);
+    if (match.to >= offset && match.to <= offset + length) {
+      range.setEnd(node, match.to - offset);
+      break;
+    }
+    offset += length;
+  }
+  const selection = window.getSelection();
+  selection?.removeAllRanges();
+  selection?.addRange(range);
+  range.startContainer.parentElement?.scrollIntoView({ block: "center" });
 }
 
 /** The line element of a heading: the core's outline gives its place among the headings. */
@@ -57,22 +85,24 @@ function headingElement(view: EditorView, id: string): Element | null {
   return node instanceof Element ? node.closest(".cm-line") : (node.parentElement?.closest(".cm-line") ?? null);
 }
 
-/** Listens on `element` while the editor is open; returns the function that stops listening. */
+/** Listens on `element`, the editor's own; returns the function that stops listening. */
 export function listenForNoteEvents(element: HTMLElement, view: () => EditorView | null): () => void {
   const format = (event: Event) => {
     const editor = view();
     if (editor && event instanceof CustomEvent && typeof event.detail === "string") applyFormat(editor, event.detail);
   };
   const find = (event: Event) => {
+    if (!(event instanceof CustomEvent)) return;
     const editor = view();
-    if (editor && event instanceof CustomEvent) selectMatch(editor, event.detail as FindDetail);
+    const reading = element.querySelector(".reading-view");
+    if (editor) selectMatch(editor, event.detail as FindDetail);
+    else if (reading) selectRenderedMatch(reading, event.detail as FindDetail);
   };
   const heading = (event: Event) => {
+    if (!(event instanceof CustomEvent)) return;
+    const detail = event.detail as HeadingDetail;
     const editor = view();
-    if (editor && event instanceof CustomEvent) {
-      const detail = event.detail as HeadingDetail;
-      detail.target = headingElement(editor, detail.id);
-    }
+    detail.target = editor ? headingElement(editor, detail.id) : element.querySelector(`[id="${CSS.escape(detail.id)}"]`);
   };
   element.addEventListener("note-format", format);
   element.addEventListener("note-find", find);
