@@ -138,12 +138,23 @@ describe("the note editor's tools", () => {
     await page.keyboard.type(" now");
     await textIs(page, "Read [the docs](https://example.org/a%20b) now");
 
-    // Cancel leaves the text as it was.
+    // Cancel and Escape leave the text as it was; "Link" in More formatting opens the form too.
     await page.keyboard.press("Control+Shift+ArrowLeft");
     await page.keyboard.press("Control+Shift+k");
     await form.getByRole("button", { name: "Cancel" }).click();
     await form.waitFor({ state: "detached" });
     assert.equal(await editorText(page), "Read [the docs](https://example.org/a%20b) now");
+    await page.getByRole("toolbar", { name: "Formatting" }).getByRole("button", { name: "More formatting" }).click();
+    await page.getByRole("menu", { name: "More formatting" }).getByRole("menuitem", { name: /Link/ }).click();
+    await address.waitFor();
+    assert.equal(await page.evaluate(() => document.activeElement?.getAttribute("placeholder")), "https://…");
+    await page.keyboard.press("Escape");
+    await form.waitFor({ state: "detached" });
+    // The selection collapses at the end of the text: the toolbar goes.
+    await page.keyboard.press("End");
+    await page.getByRole("toolbar", { name: "Formatting" }).waitFor({ state: "detached" });
+    await page.keyboard.type(".");
+    await textIs(page, "Read [the docs](https://example.org/a%20b) now.");
   });
 
   it("suggests people and pages while typing, creates a person, and closes with Escape", async () => {
