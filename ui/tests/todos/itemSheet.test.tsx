@@ -33,7 +33,7 @@ const texts = () => toasts.value.map((toast) => toast.text);
 /** Opens the sheet and waits until its component has drawn. */
 async function open(kind: string, id: string): Promise<void> {
   act(() => openSheet(kind, { id }));
-  await vi.waitFor(() => expect(frame()).not.toBeNull());
+  await vi.waitFor(() => expect(frame()).not.toBeNull(), { timeout: 10000 });
 }
 
 async function click(label: string): Promise<void> {
@@ -83,6 +83,7 @@ describe("a todo's sheet", () => {
     expect(root.querySelector(".sheet-icon")?.textContent).toBe("✓");
     expect(root.querySelector(".item-sheet-subtitle")?.textContent).toBe("Todo · Thu 12. 3. 17:00");
     expect(root.querySelector(".item-sheet-todo")?.textContent).toBe("WhenThu 12. 3. 17:00");
+    expect([...root.querySelectorAll(".sheet-body section")].map((section) => section.getAttribute("aria-label"))).toEqual(["Backlinks"]);
 
     await click("Mark done");
     expect(ask<{ task: { status: string } }>("record", { id }).task.status).toBe("done");

@@ -1,8 +1,8 @@
 // The item sheet of a todo, an event or a plain item: header with the renamable title, the
 // subtitle, "Mark done"/"Reopen" and the "More" menu; the add row of what the item is missing; the
-// event part (from the calendar), the todo part, Reminders, Links and the note; "Delete…". After
-// every change it checks the item again and switches to the sheet that fits, opens the note, or
-// closes.
+// event part (from the calendar), the todo part, Reminders, Links, its note and its backlinks;
+// "Delete…". After every change it checks the item again and switches to the sheet that fits,
+// opens the note, or closes.
 import type { ComponentType } from "preact";
 import { useEffect, useRef } from "preact/hooks";
 import { dispatch } from "../../core/actions";
@@ -17,6 +17,7 @@ import { SheetFrame } from "../../overlays/SheetFrame";
 import { closeSheet, openSheet, openSheetAddress } from "../../overlays/sheetHost";
 import { interfaceRegistry } from "../../shell/interfaceRegistry";
 import { comboOf } from "../../shell/keys";
+import { BacklinksSection } from "../../notes/BacklinksSection";
 import { openAddReminder } from "../reminders/AddReminderPopover";
 import { RemindersSection } from "../reminders/RemindersSection";
 import { reminderRows } from "../reminders/remindersSection";
@@ -135,6 +136,7 @@ export default function ItemSheet({ args, close }: SheetProps) {
         {hasOpenReminder && <RemindersSection id={id} onAdd={(element) => openItemReminderMenu(item, element)} />}
         <ItemLinks item={item} />
         {item.body && <NotePart item={item} />}
+        <BacklinksSection id={id} token={null} />
         {!outside && (
           <button type="button" class="danger-button item-sheet-delete" onClick={remove}>
             Delete…
