@@ -1,5 +1,6 @@
 // The elements the live preview draws in place of text: a task's checkbox and the placeholder card
 // of an attachment line. Built with DOM calls only; nothing of the note becomes markup.
+import { Facet } from "@codemirror/state";
 import { EditorView, WidgetType } from "@codemirror/view";
 import { ask } from "../../core/coreQuery";
 
@@ -41,6 +42,14 @@ export class TaskBox extends WidgetType {
   }
 }
 
+/** Draws an attachment's file card or drawing into its placeholder; returns what takes it down. */
+export type AttachmentMount = (card: HTMLElement, id: string, view: EditorView) => () => void;
+
+/** The note tools' drawer of attachment cards, when the editor has them. */
+export const attachmentMount = Facet.define<AttachmentMount, AttachmentMount | null>({ combine: (values) => values[0] ?? null });
+
+const unmounts = new WeakMap<HTMLElement, () => void>();
+
 /** Where an attachment's file card or drawing goes; its contents are drawn by the attachment tools. */
 export class AttachmentCard extends WidgetType {
   constructor(readonly id: string) {
@@ -51,14 +60,21 @@ export class AttachmentCard extends WidgetType {
     return other.id === this.id;
   }
 
-  toDOM(): HTMLElement {
+  toDOM(view: EditorView): HTMLElement {
     const card = document.createElement("span");
     card.className = "cm-attachment-card";
     card.setAttribute("role", "group");
     card.setAttribute("aria-label", "Attachment");
     card.dataset.attachment = this.id;
-    card.textContent = "Attachment";
+    const mount = view.state.facet(attachmentMount);
+    if (mount) unmounts.set(card, mount(card, this.id, view));
+    else card.textContent = "Attachment";
     return card;
+  }
+
+  destroy(card: HTMLElement): void {
+    unmounts.get(card)?.();
+    unmounts.delete(card);
   }
 
   ignoreEvent(): boolean {
