@@ -4,7 +4,7 @@
 import { ensureSyntaxTree } from "@codemirror/language";
 import type { EditorState } from "@codemirror/state";
 import { useEffect, useLayoutEffect, useRef, useState } from "preact/hooks";
-import type { EditorTools } from "./editorTools";
+import type { EditorToolsState } from "./editorToolsState";
 import type { Chapter } from "./noteText";
 import { paneRect, scrollPane } from "./scrollPane";
 
@@ -25,12 +25,12 @@ function headingStarts(state: EditorState): number[] {
 }
 
 /** A heading's top in window coordinates. */
-function headingTop(tools: EditorTools, at: number): number {
+function headingTop(tools: EditorToolsState, at: number): number {
   const view = tools.view!;
   return view.lineBlockAt(at).top + view.documentTop;
 }
 
-function currentChapter(tools: EditorTools, starts: number[]): number {
+function currentChapter(tools: EditorToolsState, starts: number[]): number {
   const view = tools.view;
   if (!view || starts.length === 0) return -1;
   const pane = scrollPane(view.dom);
@@ -46,7 +46,7 @@ function currentChapter(tools: EditorTools, starts: number[]): number {
 }
 
 /** Puts the rail beside the text while the pane has room there, at the top of the visible pane. */
-function placeRail(rail: HTMLElement, tools: EditorTools): void {
+function placeRail(rail: HTMLElement, tools: EditorToolsState): void {
   const view = tools.view;
   if (!view) return;
   const text = view.dom.getBoundingClientRect();
@@ -62,7 +62,7 @@ function placeRail(rail: HTMLElement, tools: EditorTools): void {
   rail.style.maxHeight = `${Math.max(0, pane.bottom - top - 8)}px`;
 }
 
-export function ChapterNavigator({ tools, chapters }: { tools: EditorTools; chapters: Chapter[] }) {
+export function ChapterNavigator({ tools, chapters }: { tools: EditorToolsState; chapters: Chapter[] }) {
   const rail = useRef<HTMLElement>(null);
   const [current, setCurrent] = useState(-1);
   const version = tools.version.value;

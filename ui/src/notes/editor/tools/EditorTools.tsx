@@ -4,7 +4,7 @@
 import "./tools.css";
 import { useState } from "preact/hooks";
 import { ChapterNavigator } from "./ChapterNavigator";
-import { EditorTools as Tools } from "./editorTools";
+import { EditorToolsState } from "./editorToolsState";
 import { FormatToolbar } from "./FormatToolbar";
 import { LinkFormPanel } from "./LinkFormPanel";
 import { useNoteFacts } from "./noteFacts";
@@ -12,12 +12,12 @@ import { StatusLine } from "./StatusLine";
 import { SuggestionList } from "./SuggestionList";
 
 /** One set of tools for the lifetime of an editor component; its `extension` goes into the view. */
-export function useEditorTools(): Tools {
-  const [tools] = useState(() => new Tools());
+export function useEditorTools(): EditorToolsState {
+  const [tools] = useState(() => new EditorToolsState());
   return tools;
 }
 
-export function EditorTools({ id, tools }: { id: string; tools: Tools }) {
+export function EditorTools({ id, tools }: { id: string; tools: EditorToolsState }) {
   const facts = useNoteFacts(tools);
   return (
     <>

@@ -1,10 +1,10 @@
 // Find in note: shown above an entry opened from a search with a query; it selects the first match
 // of the query (as the core highlights it) in the text.
 import { useEffect, useState } from "preact/hooks";
-import type { EditorTools } from "./editorTools";
+import type { EditorToolsState } from "./editorToolsState";
 import { findRequest } from "./findRequest";
 
-export function FindBar({ tools, id }: { tools: EditorTools; id: string }) {
+export function FindBar({ tools, id }: { tools: EditorToolsState; id: string }) {
   const request = findRequest.value;
   const [outcome, setOutcome] = useState("");
   // Leaving the entry ends its search.

@@ -5,7 +5,7 @@ import { FloatingPanel } from "../../../overlays/FloatingPanel";
 import { OVERLAY_RANK } from "../../../overlays/overlayTypes";
 import { isApplePlatform } from "../../../shell/keys";
 import { WORKSPACE_SHORTCUTS } from "../../../shell/workspaceShortcuts";
-import type { EditorTools } from "./editorTools";
+import type { EditorToolsState } from "./editorToolsState";
 import { commandKeysText, FORMAT_COMMANDS, keyText } from "./formatCommands";
 
 interface GuideEntry {
@@ -45,7 +45,7 @@ function matchingEntries(entries: GuideEntry[], search: string): GuideEntry[] {
   return entries.filter((entry) => [entry.label, entry.group, entry.keys].some((text) => text.toLowerCase().includes(wanted)));
 }
 
-export function FormatGuide({ tools, anchor, onClose }: { tools: EditorTools; anchor: HTMLElement; onClose: () => void }) {
+export function FormatGuide({ tools, anchor, onClose }: { tools: EditorToolsState; anchor: HTMLElement; onClose: () => void }) {
   const dialog = useRef<HTMLDivElement>(null);
   const searchField = useRef<HTMLInputElement>(null);
   const [search, setSearch] = useState("");

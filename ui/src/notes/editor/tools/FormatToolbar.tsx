@@ -5,7 +5,7 @@ import { useEffect, useLayoutEffect, useRef } from "preact/hooks";
 import { closeMenu, menus, openMenu } from "../../../overlays/menuHost";
 import { isApplePlatform } from "../../../shell/keys";
 import { normaliseShortcut } from "../../../shell/workspaceShortcuts";
-import type { EditorTools } from "./editorTools";
+import type { EditorToolsState } from "./editorToolsState";
 import { formatCommand, keyText } from "./formatCommands";
 import { paneRect, scrollPane } from "./scrollPane";
 
@@ -24,7 +24,7 @@ const MORE: ReadonlyArray<readonly [string, string]> = [
 const GAP = 8;
 
 /** What the toolbar shows as pressed: the marks around the selection and the cursor line's heading level. */
-function pressedState(tools: EditorTools): { bold: boolean; italic: boolean; level: number } {
+function pressedState(tools: EditorToolsState): { bold: boolean; italic: boolean; level: number } {
   const state = tools.view?.state;
   if (!state) return { bold: false, italic: false, level: 0 };
   const { from, to, head } = state.selection.main;
@@ -56,7 +56,7 @@ function ToolButton({ label, text, title, pressed, onPress }: { label: string; t
   );
 }
 
-export function FormatToolbar({ tools }: { tools: EditorTools }) {
+export function FormatToolbar({ tools }: { tools: EditorToolsState }) {
   const bar = useRef<HTMLDivElement>(null);
   const more = useRef<HTMLButtonElement>(null);
   const selection = tools.selection.value;

@@ -4,14 +4,14 @@ import { useLayoutEffect, useMemo, useRef, useState } from "preact/hooks";
 import { asOpError } from "../../../core/opError";
 import { FloatingPanel } from "../../../overlays/FloatingPanel";
 import { OVERLAY_RANK, type Anchor } from "../../../overlays/overlayTypes";
-import type { EditorTools, LinkForm } from "./editorTools";
+import type { EditorToolsState, LinkForm } from "./editorToolsState";
 
-export function LinkFormPanel({ tools }: { tools: EditorTools }) {
+export function LinkFormPanel({ tools }: { tools: EditorToolsState }) {
   const form = tools.linkForm.value;
   return form ? <OpenLinkForm key={`${form.from}-${form.to}`} tools={tools} form={form} /> : null;
 }
 
-function OpenLinkForm({ tools, form }: { tools: EditorTools; form: LinkForm }) {
+function OpenLinkForm({ tools, form }: { tools: EditorToolsState; form: LinkForm }) {
   const field = useRef<HTMLInputElement>(null);
   const [address, setAddress] = useState("");
   const [message, setMessage] = useState("");

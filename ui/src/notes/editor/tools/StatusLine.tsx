@@ -4,12 +4,12 @@
 import { useRef, useState } from "preact/hooks";
 import { appState } from "../../../core/appState";
 import { read } from "../../../core/coreQuery";
-import type { EditorTools } from "./editorTools";
+import type { EditorToolsState } from "./editorToolsState";
 import { FormatGuide } from "./FormatGuide";
 import type { NoteFacts } from "./noteFacts";
 import { noteText } from "./noteText";
 
-export function StatusLine({ id, tools, facts }: { id: string; tools: EditorTools; facts: NoteFacts | null }) {
+export function StatusLine({ id, tools, facts }: { id: string; tools: EditorToolsState; facts: NoteFacts | null }) {
   const guideButton = useRef<HTMLButtonElement>(null);
   const [guideOpen, setGuideOpen] = useState(false);
   void appState.version.value;

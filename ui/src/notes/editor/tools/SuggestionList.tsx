@@ -3,9 +3,9 @@
 import { useMemo } from "preact/hooks";
 import { FloatingPanel } from "../../../overlays/FloatingPanel";
 import { OVERLAY_RANK, type Anchor } from "../../../overlays/overlayTypes";
-import type { EditorTools } from "./editorTools";
+import type { EditorToolsState } from "./editorToolsState";
 
-export function SuggestionList({ tools }: { tools: EditorTools }) {
+export function SuggestionList({ tools }: { tools: EditorToolsState }) {
   const open = tools.suggestions.value;
   const anchor = useMemo<Anchor | null>(() => {
     const at = open && tools.view?.coordsAtPos(open.from);

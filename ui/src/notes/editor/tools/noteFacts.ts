@@ -1,7 +1,7 @@
 // What the status line and the chapter navigator show of the text: its counts and chapters, asked
 // of the core a moment after typing pauses rather than on every keystroke.
 import { useEffect, useState } from "preact/hooks";
-import type { EditorTools } from "./editorTools";
+import type { EditorToolsState } from "./editorToolsState";
 import { noteText, type Chapter } from "./noteText";
 
 const PAUSE_MS = 150;
@@ -12,7 +12,7 @@ export interface NoteFacts {
   chapters: Chapter[];
 }
 
-export function useNoteFacts(tools: EditorTools): NoteFacts | null {
+export function useNoteFacts(tools: EditorToolsState): NoteFacts | null {
   const version = tools.version.value;
   const [facts, setFacts] = useState<NoteFacts | null>(null);
   useEffect(() => {

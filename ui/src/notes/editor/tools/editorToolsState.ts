@@ -31,7 +31,7 @@ export interface OpenSuggestions extends Suggestions {
   active: number;
 }
 
-export class EditorTools {
+export class EditorToolsState {
   view: EditorView | null = null;
   /** Rises with every change of the text. */
   readonly version = signal(0);
