@@ -112,7 +112,9 @@ describe("a todo's sheet", () => {
     const offered = () => [...root.querySelectorAll(".item-sheet-add button")].map((each) => each.textContent);
     expect(offered()).toEqual(["+ Note", "+ Reminder", "+ People", "+ Place/Project"]);
     await click("+ Note");
-    expect(texts()).toEqual(["Added a note · Notes › Inbox"]);
+    // The journal's inbox folder is its root, "Vault".
+    expect(texts()).toEqual(["Added a note · Vault"]);
+    expect(ask<{ body?: { folder: string } }>("record", { id }).body?.folder).toBe("folder:notes-inbox");
     expect(offered()).toEqual(["+ Reminder", "+ People", "+ Place/Project"]);
   });
 });

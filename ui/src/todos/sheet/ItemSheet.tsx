@@ -34,18 +34,19 @@ type EventPart = ComponentType<{ id: string }>;
 
 interface InboxFolder {
   id: string;
+  path: string;
   role?: string;
 }
 
-/** Adds a note in the journal's inbox folder. */
+/** Adds a note in the journal's inbox folder ("Notes › Inbox"), or the meeting note of an event. */
 async function addNote(item: ItemRecord): Promise<void> {
   if (item.time && !item.task) {
     await dispatch("note.meeting", { id: item.id });
     return;
   }
   const inbox = ask<InboxFolder[]>("folders.list", { tree: "notes" }).find((folder) => folder.role === "inbox");
-  const added = await dispatch("item.addFacet", { id: item.id, facet: "body", value: { folder: inbox?.id } });
-  if (added) showToast("Added a note · Notes › Inbox", { undoTx: added.txId });
+  const added = await dispatch("item.addFacet", { id: item.id, facet: "body", value: inbox ? { folder: inbox.id } : {} });
+  if (added) showToast(inbox ? `Added a note · ${inbox.path}` : "Added a note", { undoTx: added.txId });
 }
 
 export default function ItemSheet({ args, close }: SheetProps) {
