@@ -63,6 +63,8 @@ export function isEditable(element: Element | null): boolean {
   const target = focusedInside(element);
   if (!target) return false;
   if (target instanceof HTMLElement && target.isContentEditable) return true;
+  // An active drawing takes its own undo and redo keys (strokes, not the last operation).
+  if (target.hasAttribute("data-drawing-active")) return true;
   const tag = target.tagName;
   if (tag === "TEXTAREA" || tag === "SELECT") return true;
   if (tag === "INPUT") return !NOT_EDITABLE_INPUTS.has((target as HTMLInputElement).type.toLowerCase());

@@ -33,6 +33,8 @@ describe("isEditable", () => {
     ["<textarea></textarea>", true],
     ["<select></select>", true],
     ["<button></button>", false],
+    ["<canvas data-drawing-active></canvas>", true],
+    ["<canvas data-drawing></canvas>", false],
   ])("%s: %s", (html, editable) => {
     document.body.innerHTML = html;
     expect(isEditable(document.body.firstElementChild)).toBe(editable);
