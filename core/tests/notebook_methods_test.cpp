@@ -184,6 +184,11 @@ TEST_F(NotebookMethods, AttachmentsListWithoutData) {
     EXPECT_EQ(list[0].at("name"), "report.pdf");
     EXPECT_EQ(list[0].at("size"), 1536);
     EXPECT_EQ(list[0].at("added"), "2026-10-20T10:00:00");
+    // Saved again (as a drawing is on every change), an attachment keeps its place.
+    ASSERT_EQ(putAsset("item:alpha", file("f1", "item:alpha", "renamed.pdf", "application/pdf", 3)),
+              "(applied)");
+    EXPECT_EQ(ask("notebook.attachments", {{"note", "item:alpha"}}).at(0).at("name"),
+              "renamed.pdf");
     EXPECT_EQ(ask("notebook.attachments", {{"note", "item:none"}}).as_array().size(), 0u);
 
     json::value whole = ask("notebook.attachment", {{"id", "d1"}});
@@ -353,12 +358,17 @@ TEST_F(NotebookMethods, TemplatesWithoutPromptSetsAndViews) {
     json::object prompts{{"id", "prompts:p1"}, {"name", "Evening"}, {"body", "{}"}};
     applied(session, "kelda.template.put", {{"template", weekly}});
     applied(session, "kelda.template.put", {{"template", prompts}});
+    applied(session, "kelda.template.put",
+            {{"template", json::object{{"id", "t2"}, {"name", "Daily"}, {"body", ""}}}});
     weekly["body"] = "# Week 2";
-    applied(session, "kelda.template.put", {{"template", weekly}});
-    EXPECT_EQ(json::serialize(ask("notebook.templates")),
-              R"([{"id":"t1","name":"Weekly","body":"# Week 2"}])");
+    applied(session, "kelda.template.put", {{"template", weekly}}); // replaced where it stands
+    EXPECT_EQ(
+        json::serialize(ask("notebook.templates")),
+        R"([{"id":"t1","name":"Weekly","body":"# Week 2"},{"id":"t2","name":"Daily","body":""}])");
     applied(session, "kelda.template.remove", {{"id", "t1"}});
-    EXPECT_EQ(json::serialize(ask("notebook.templates")), "[]");
+    applied(session, "kelda.template.remove", {{"id", "t9"}}); // nothing to remove
+    EXPECT_EQ(json::serialize(ask("notebook.templates")),
+              R"([{"id":"t2","name":"Daily","body":""}])");
 
     json::object view{{"id", "v1"},   {"name", "Open"}, {"query", "trip"},
                       {"folder", ""}, {"pinned", true}, {"sort", "title"}};

@@ -72,15 +72,17 @@ json::array& listIn(json::object& notebook, const char* key) {
     return value.get_array();
 }
 
-// Replaces the entry of the same id and appends the new one.
+// Replaces the entry of the same id where it stands (a drawing saved again keeps its place
+// among the attachments shown after the text), or appends the new one.
 void putEntry(json::array& list, const json::value& entry) {
     const auto* object = entry.if_object();
     const auto* id = object ? store::stringMember(*object, "id") : nullptr;
-    if (id) {
-        for (auto it = list.begin(); it != list.end();) {
-            const auto* other = it->if_object();
-            const auto* otherId = other ? store::stringMember(*other, "id") : nullptr;
-            it = otherId && *otherId == *id ? list.erase(it) : it + 1;
+    for (auto& existing : list) {
+        const auto* other = existing.if_object();
+        const auto* otherId = other ? store::stringMember(*other, "id") : nullptr;
+        if (id && otherId && *otherId == *id) {
+            existing = entry;
+            return;
         }
     }
     list.push_back(entry);
