@@ -194,11 +194,13 @@ describe("the Reminders section", () => {
     expect(rowOf("Check the invoice").textContent).not.toContain("by claude");
   });
 
-  it("snoozes with the short list: Next week, or a picked day at 09:00", async () => {
+  it("snoozes with the short list from the row or its menu: Next week, or a picked day at 09:00", async () => {
     const id = await addTodo("Call the bank");
     await remind(id, "r", "2026-03-10T09:00", "Pay");
     showSection(id);
-    act(() => (button(rowOf("Pay"), "Snooze…") as HTMLButtonElement).click());
+    act(() => (button(rowOf("Pay"), "Reminder") as HTMLButtonElement).click());
+    act(() => menuItem("Snooze…").click());
+    expect(document.querySelector('[role="menu"]')?.getAttribute("aria-label")).toBe("Snooze");
     expect(menuItems()).toEqual(["Tomorrow 09:00", "Next week", "Pick…"]);
     await act(async () => menuItem("Next week").click());
     await settle();
