@@ -168,7 +168,8 @@ export function BodyEditor({
     const held = owned.current;
     if (fromStore.current || !held) return;
     recordEdit(held.draft, text);
-    if (renames.current) held.draft.renameHeading = leadingHeadingLine(text) !== leadingHeadingLine(held.draft.sent);
+    // Stays marked until the commit: an autosave in between makes the new heading the sent one.
+    if (renames.current && leadingHeadingLine(text) !== leadingHeadingLine(held.draft.sent)) held.draft.renameHeading = true;
     window.clearTimeout(timer.current);
     timer.current = window.setTimeout(() => void save(true), AUTOSAVE_MS);
   };
