@@ -93,6 +93,16 @@ describe("a todo's sheet", () => {
     expect(texts()).toEqual(["Done · Call the bank", "Reopened Call the bank"]);
   });
 
+  it("shows a planned todo in the calendar from its More menu", async () => {
+    const id = await addTodo("Call the bank thu");
+    await open("todo", id);
+    await click("More");
+    const items = [...document.querySelectorAll<HTMLElement>('[role="menuitem"]')];
+    expect(items.map((item) => item.textContent?.trim())).toEqual(["Show in calendar", expect.stringMatching(/^Delete…/)]);
+    await act(async () => items[0].click());
+    expect(visited).toEqual(["#/calendar/day/2026-03-12"]);
+  });
+
   it("renames the item from its title", async () => {
     const id = await addTodo("Call the bank");
     await open("todo", id);
