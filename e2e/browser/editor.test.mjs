@@ -110,10 +110,14 @@ describe("the note editor", () => {
     await page.keyboard.press("Shift+End");
     await page.keyboard.type("# Garden plan");
     await saved(page);
+    // Text typed after the heading's autosave does not make the heading's edit forgotten.
+    await page.keyboard.press("Control+End");
+    await page.keyboard.type("Deep water");
+    await saved(page);
     await page.keyboard.press("Escape");
     await page.locator(".toast", { hasText: " · try ‘" }).waitFor();
     await saved(page);
-    assert.equal((await rawText(page)).split("\n")[0], "# Pond");
+    assert.equal(await rawText(page), "# Pond\n\nDeep water");
     await page.reload();
     await settled(page);
     await journalText(page).waitFor();
