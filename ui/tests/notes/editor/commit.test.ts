@@ -1,10 +1,10 @@
 // Committing a note's text against the real core: the final save, the rename after the leading
 // heading, and a refused rename that puts the heading back.
-import { beforeEach, describe, expect, it } from "vitest";
+import { beforeEach, describe, expect, it, vi } from "vitest";
 import { ask } from "../../../src/core/coreQuery";
 import { toasts } from "../../../src/core/toasts";
 import { dispatch } from "../../../src/core/writePath";
-import { openDraft, recordEdit, releaseDraft } from "../../../src/notes/drafts";
+import { hasUnsavedDraft, openDraft, recordEdit, releaseDraft, renameInFlight } from "../../../src/notes/drafts";
 import { commitDraft, leadingHeadingLine, withLeadingHeading } from "../../../src/notes/editor/commit";
 import { titleOfRecord } from "../../../src/notes/recordRoutes";
 import { startRealStore } from "../../support/realStore";
@@ -65,5 +65,22 @@ describe("committing a note's text", () => {
     const [toast] = toasts.value;
     expect(toast?.tone).toBe("error");
     expect(toast?.text).toMatch(/ · try ‘.+’$/);
+  });
+
+  it("shows the rename in flight to the next editor and keeps an unsaved draft for it", async () => {
+    const id = await createNote("Pond");
+    const { text, etag } = stored(id);
+    const { draft, lease } = openDraft(id, text, etag);
+    recordEdit(draft, "# Lilies\n\nWater");
+    expect(hasUnsavedDraft(id)).toBe(true);
+    const committed = commitDraft(draft, lease, true);
+    await vi.waitUntil(() => renameInFlight(id) !== null);
+    expect(await renameInFlight(id)).toBe(true);
+    expect(await committed).toBe(true);
+    expect(renameInFlight(id)).toBeNull();
+    expect(draft.renameHeading).toBe(false);
+    releaseDraft(draft, lease);
+    expect(hasUnsavedDraft(id)).toBe(false);
+    expect(titleOfRecord(id)).toBe("Lilies");
   });
 });
