@@ -3,6 +3,7 @@
 // and the preview's look (in the editor's constructed style sheets).
 import { type Extension, StateEffect } from "@codemirror/state";
 import { type DecorationSet, EditorView, ViewPlugin, type ViewUpdate } from "@codemirror/view";
+import { syntaxTree } from "@codemirror/language";
 import { attachmentLineFilter } from "./attachmentLines";
 import { openCreateMenu } from "./linkTargets";
 import type { PageLink } from "./pageLinks";
@@ -65,7 +66,9 @@ class Preview {
     const relinked = update.transactions.some((tr) => tr.effects.some((effect) => effect.is(linksChanged)));
     if (update.docChanged || update.viewportChanged || relinked) this.links = visibleLinks(update.state, update.view.visibleRanges);
     const refocused = update.startState.field(hadFocus) !== update.state.field(hadFocus);
-    if (update.docChanged || update.viewportChanged || update.selectionSet || relinked || refocused) {
+    // The syntax tree grows in the background on long texts.
+    const parsed = syntaxTree(update.startState) !== syntaxTree(update.state);
+    if (update.docChanged || update.viewportChanged || update.selectionSet || relinked || refocused || parsed) {
       this.decorations = previewDecorations(update.state, update.view.visibleRanges, this.links, this.options);
     }
   }
