@@ -1,11 +1,15 @@
 // An entry's details panel, the workspace's right sidebar: tabs "Details" (when it was made,
 // changed and archived, its task, reminder and related record, and its recent activity),
-// "Outline" (its headings) and "Backlinks". Arrow keys, Home and End move between the tabs.
+// "Outline" (its headings), "Backlinks", "Files" (its attachments) and "History" (its earlier
+// texts and saving it as a template). Arrow keys, Home and End move between the tabs.
 import "./details.css";
 import { useState } from "preact/hooks";
 import { appState } from "../core/appState";
 import { ask, read } from "../core/coreQuery";
 import { BacklinksSection } from "./BacklinksSection";
+import { AttachmentsTools } from "./files/AttachmentsTools";
+import { VersionHistory } from "./history/VersionHistory";
+import { TemplateTools } from "./templates/TemplateTools";
 import { journal, longDate } from "./journalCore";
 
 interface StoredRecord {
@@ -25,7 +29,7 @@ interface ReminderRow {
   at?: string;
 }
 
-const TABS = ["Details", "Outline", "Backlinks"] as const;
+const TABS = ["Details", "Outline", "Backlinks", "Files", "History"] as const;
 type Tab = (typeof TABS)[number];
 const STATUS_LABELS: Record<string, string> = { todo: "To do", doing: "Doing", waiting: "Waiting", done: "Done" };
 
@@ -142,6 +146,13 @@ export function DetailsPanel({ id, initialTab }: { id: string; initialTab?: stri
         {tab === "Details" && <EntryDetails id={id} />}
         {tab === "Outline" && <Outline text={entry.text} />}
         {tab === "Backlinks" && <BacklinksSection id={id} token={entry.title ? `[[${entry.title}]]` : null} />}
+        {tab === "Files" && <AttachmentsTools id={id} />}
+        {tab === "History" && (
+          <>
+            <VersionHistory id={id} />
+            <TemplateTools id={id} />
+          </>
+        )}
       </div>
     </aside>
   );
