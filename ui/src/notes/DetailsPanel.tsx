@@ -1,7 +1,7 @@
 // An entry's details panel, the workspace's right sidebar: tabs "Details" (when it was made,
 // changed and archived, its task, reminder and related record, and its recent activity),
-// "Outline" (its headings), "Backlinks", "Files" (its attachments) and "History" (its earlier
-// texts and saving it as a template). Arrow keys, Home and End move between the tabs.
+// "Outline" (its headings), "Files" (its attachments), "History" (its earlier texts and saving it
+// as a template) and "Backlinks". Arrow keys, Home and End move between the tabs.
 import "./details.css";
 import { useState } from "preact/hooks";
 import { appState } from "../core/appState";
@@ -29,7 +29,7 @@ interface ReminderRow {
   at?: string;
 }
 
-const TABS = ["Details", "Outline", "Backlinks", "Files", "History"] as const;
+const TABS = ["Details", "Outline", "Files", "History", "Backlinks"] as const;
 type Tab = (typeof TABS)[number];
 const STATUS_LABELS: Record<string, string> = { todo: "To do", doing: "Doing", waiting: "Waiting", done: "Done" };
 
