@@ -1,8 +1,9 @@
 // The core at the vault's limits (build/bench/vault.json, made by core/bench/vault/generate.mjs):
 // open (parse + validate + build the state), and one submitted edit (execute + commit + the new
 // snapshot text) of an item.rename, a product.record.details, the notes tree's operations and the
-// todos' operations; the notes tree's and the todos' queries through the entry point, each asked
-// first after a commit; one check of the reminder watcher.
+// todos' operations (those as a multiple of a rename in the same run); the notes tree's and the
+// todos' queries through the entry point, each asked first after a commit; one check of the
+// reminder watcher.
 #include "api/entry_point.hpp"
 #include "api/session.hpp"
 #include "store/json.hpp"
@@ -12,6 +13,7 @@
 
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -42,6 +44,12 @@ void submitEdit(wenlo::api::Session& session, const json::object& call) {
     session.accept();
 }
 
+// The edit every other one is measured against: a todo's title changed.
+json::object renameCall(int n) {
+    return json::object{{"op", "item.rename"},
+                        {"args", json::object{{"id", "todo:00042"}, {"title", "Renamed " + std::to_string(n)}}}};
+}
+
 void BM_Open(benchmark::State& state) {
     if (benchVaultText().empty()) {
         state.SkipWithError("no vault: run node core/bench/vault/generate.mjs build/bench/vault.json");
@@ -59,9 +67,7 @@ void BM_SubmitRename(benchmark::State& state) {
     wenlo::api::Session session = openVault();
     int n = 0;
     for (auto _ : state) {
-        json::object call{{"op", "item.rename"},
-                          {"args", json::object{{"id", "todo:00042"}, {"title", "Renamed " + std::to_string(++n)}}}};
-        submitEdit(session, call);
+        submitEdit(session, renameCall(++n));
     }
     state.counters["textMB"] = double(wenlo::store::snapshotText(session.snapshot()).size()) / 1e6;
     state.counters["peakMiB"] = peakMiB();
@@ -129,9 +135,7 @@ void queryAfterCommit(benchmark::State& state, std::string_view method, std::str
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        json::object call{{"op", "item.rename"},
-                          {"args", json::object{{"id", "todo:00042"}, {"title", "Renamed " + std::to_string(++n)}}}};
-        submitEdit(session, call);
+        submitEdit(session, renameCall(++n));
         state.ResumeTiming();
         std::string answer = wenlo::api::call(session, method, args);
         if (answer.starts_with(R"({"error")")) {
@@ -154,40 +158,64 @@ void BM_FoldersMoveTargets(benchmark::State& state) {
     queryAfterCommit(state, "folders.moveTargets", R"({"ids":["note:00001"]})");
 }
 
+// Submits `edit(n)` in each iteration beside an item.rename, and reports its time as a multiple
+// of the rename's (xRename); `cleanUp(n)` runs after each edit, outside the timing.
+template <class Edit, class CleanUp>
+void besideRename(benchmark::State& state, wenlo::api::Session& session, Edit&& edit, CleanUp&& cleanUp) {
+    using Clock = std::chrono::steady_clock;
+    Clock::duration editTime{}, renameTime{};
+    int n = 0;
+    for (auto _ : state) {
+        ++n;
+        state.PauseTiming();
+        auto start = Clock::now();
+        submitEdit(session, renameCall(n));
+        renameTime += Clock::now() - start;
+        state.ResumeTiming();
+        start = Clock::now();
+        submitEdit(session, edit(n));
+        editTime += Clock::now() - start;
+        state.PauseTiming();
+        cleanUp(n);
+        state.ResumeTiming();
+    }
+    state.counters["xRename"] = double(editTime.count()) / double(renameTime.count());
+}
+
+template <class Edit> void besideRename(benchmark::State& state, wenlo::api::Session& session, Edit&& edit) {
+    besideRename(state, session, edit, [](int) {});
+}
+
 // Todos: a todo.add of a full phrase (deleted again outside the timing, the vault is full), a
 // repeating todo completed and reopened, and a todo.plan that moves the todo's reminder.
 void BM_SubmitTodoAdd(benchmark::State& state) {
     wenlo::api::Session session = openVault();
-    int n = 0;
-    for (auto _ : state) {
-        std::string id = "todo:added-" + std::to_string(++n);
-        json::object call{{"op", "todo.add"},
-                          {"args", json::object{{"id", id},
-                                                {"text", "Call @person-7 #place-3 fri 17:00 remind 1h for 45 min every week"}}}};
-        submitEdit(session, call);
-        state.PauseTiming();
-        submitEdit(session, json::object{{"op", "delete"}, {"args", json::object{{"id", id}}}});
-        state.ResumeTiming();
-    }
+    auto id = [](int n) { return "todo:added-" + std::to_string(n); };
+    besideRename(
+        state, session,
+        [&](int n) {
+            return json::object{{"op", "todo.add"},
+                                {"args", json::object{{"id", id(n)},
+                                                      {"text", "Call @person-7 #place-3 fri 17:00 remind 1h for 45 min every week"}}}};
+        },
+        [&](int n) { submitEdit(session, json::object{{"op", "delete"}, {"args", json::object{{"id", id(n)}}}}); });
 }
 
 void BM_SubmitTodoToggleRepeating(benchmark::State& state) {
     wenlo::api::Session session = openVault();
-    for (auto _ : state) {
-        submitEdit(session, json::object{{"op", "todo.toggle"}, {"args", json::object{{"id", "todo:00011"}}}});
-    }
+    besideRename(state, session, [](int) {
+        return json::object{{"op", "todo.toggle"}, {"args", json::object{{"id", "todo:00011"}}}};
+    });
 }
 
 void BM_SubmitTodoPlan(benchmark::State& state) {
     wenlo::api::Session session = openVault();
-    int n = 0;
-    for (auto _ : state) {
-        json::object call{{"op", "todo.plan"},
-                          {"args", json::object{{"id", "todo:00004"}, {"day", n++ % 2 ? "2026-11-02" : "2026-11-03"},
-                                                {"time", "17:00"}}},
-                          {"at", "2026-10-20T10:00:00"}};
-        submitEdit(session, call);
-    }
+    besideRename(state, session, [](int n) {
+        return json::object{{"op", "todo.plan"},
+                            {"args", json::object{{"id", "todo:00004"}, {"day", n % 2 ? "2026-11-02" : "2026-11-03"},
+                                                  {"time", "17:00"}}},
+                            {"at", "2026-10-20T10:00:00"}};
+    });
 }
 
 void BM_TodosViewsAfterCommit(benchmark::State& state) { queryAfterCommit(state, "todos.views", "{}"); }
@@ -210,9 +238,7 @@ void reminderCheck(benchmark::State& state, bool commitBetween) {
     for (auto _ : state) {
         if (commitBetween) {
             state.PauseTiming();
-            json::object call{{"op", "item.rename"},
-                              {"args", json::object{{"id", "todo:00042"}, {"title", "Renamed " + std::to_string(++n)}}}};
-            submitEdit(session, call);
+            submitEdit(session, renameCall(++n));
             state.ResumeTiming();
         }
         benchmark::DoNotOptimize(wenlo::api::call(session, "reminders.due", "{" + now + "}").data());

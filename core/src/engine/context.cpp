@@ -8,11 +8,15 @@ namespace wenlo::engine {
 
 using store::RecordPtr;
 
-Context::Context(const store::StoreState& base, const OpCall& call, const Environment& env)
-    : state_(std::make_shared<store::StoreState>(base)), call_(call), env_(env),
+Context::Context(const store::StatePtr& base, const OpCall& call, const Environment& env)
+    : base_(base), state_(std::make_shared<store::StoreState>(*base)), call_(call), env_(env),
       who_(actorLabel(env.actor)) {
     // Until the first write the copy holds the same records, so lookups fill the base's indexes.
-    state_->shareIndexes(base);
+    state_->shareIndexes(*base);
+}
+
+store::StatePtr Context::unchanged() const {
+    return recordOrder_.empty() && bodyOrder_.empty() ? base_ : nullptr;
 }
 
 RecordPtr Context::get(const std::string& id) const { return state_->record(id); }
@@ -53,7 +57,24 @@ void Context::putRecord(const std::string& id, RecordPtr record) {
     } else {
         state_->recs.erase(id);
     }
-    state_->dropIndexes();
+    // After a few writes the working state's indexes follow from the base's and the records
+    // written so far; after many they are made again from every record when asked.
+    constexpr std::size_t kFollowedWrites = 16;
+    if (recordOrder_.size() > kFollowedWrites) {
+        state_->dropIndexes();
+        return;
+    }
+    std::vector<store::Change> written;
+    for (const auto& writtenId : recordOrder_) {
+        store::Change change;
+        change.id = writtenId;
+        change.recBefore = recordsBefore_.at(writtenId);
+        change.recAfter = get(writtenId);
+        if (change.recBefore != change.recAfter) {
+            written.push_back(std::move(change));
+        }
+    }
+    state_->deriveIndexes(*base_, written);
 }
 
 RecordPtr Context::create(json::object fields) {

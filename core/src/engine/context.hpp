@@ -15,9 +15,12 @@ namespace wenlo::engine {
 
 class Context {
 public:
-    Context(const store::StoreState& base, const OpCall& call, const Environment& env);
+    Context(const store::StatePtr& base, const OpCall& call, const Environment& env);
 
     const store::StoreState& state() const { return *state_; }
+    // The state the call started from while it has written nothing, else null: values kept per
+    // state are asked of it instead of being made again for the working copy.
+    store::StatePtr unchanged() const;
     const Environment& env() const { return env_; }
     const OpCall& call() const { return call_; }
     const std::string& who() const { return who_; }
@@ -60,6 +63,7 @@ private:
     void rememberRecord(const std::string& id);
     void rememberBody(const std::string& id);
 
+    store::StatePtr base_;
     std::shared_ptr<store::StoreState> state_;
     const OpCall& call_;
     const Environment& env_;

@@ -396,7 +396,7 @@ Execution execOp(const store::StatePtr& state, const OpCall& call, const Environ
     if (!def) {
         throw invalid("Unknown op " + call.op);
     }
-    Context context(*state, call, env);
+    Context context(state, call, env);
     std::optional<Extras> extras;
     for (const auto& step : routeCall(*state, call.op, call.args)) {
         const OpDef* stepDef = opDef(step.op);

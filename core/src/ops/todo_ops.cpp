@@ -52,6 +52,19 @@ RecordPtr change(Context& context, const store::Record& item, const json::object
     return context.patch(item.id(), patch.fields, patch.remove);
 }
 
+// The key before every todo's, from the hand-ordered list kept per state while the call has
+// written nothing.
+std::string topRank(const Context& context) {
+    store::StatePtr unchanged = context.unchanged();
+    return unchanged ? todos::topRank(unchanged) : todos::topRank(context.state());
+}
+
+// The tags and handles the call reads: the committed state's table while it has written nothing.
+todos::PhraseDirectory phraseDirectory(const Context& context) {
+    store::StatePtr unchanged = context.unchanged();
+    return unchanged ? todos::PhraseDirectory(unchanged) : todos::PhraseDirectory(context.state());
+}
+
 std::string textOf(const json::object& view) {
     return viewText(view, "text").value_or("");
 }
@@ -154,7 +167,7 @@ std::optional<Extras> addTodo(Context& context, const json::object& args) {
     json::object view = viewArg(args, "defaults");
     json::object fields = viewArg(args, "fields");
     if (auto phrase = textArg(args, "text")) {
-        todos::PhraseDirectory directory(context.state());
+        todos::PhraseDirectory directory = phraseDirectory(context);
         layPhrase(view, text::parseQuick(*phrase, context.today(), &directory));
     }
     for (const auto& [key, value] : fields) {
@@ -218,7 +231,7 @@ std::optional<Extras> addTodo(Context& context, const json::object& args) {
         view.erase("done");
     }
     auto rank = viewText(view, "rank");
-    view["rank"] = rank && todos::isValidRank(*rank) ? *rank : todos::topRank(context.state());
+    view["rank"] = rank && todos::isValidRank(*rank) ? *rank : topRank(context);
     view["people"] = peopleOf(view);
     if (isAgent(context) && view.contains("reminder")) {
         view["accept"] = false;
@@ -286,7 +299,7 @@ std::optional<Extras> editTodo(Context& context, const json::object& args) {
     json::object view = todos::todoView(*item);
     TextReferences found;
     collectReferences(text::parseInline(text), found);
-    todos::PhraseDirectory directory(context.state());
+    todos::PhraseDirectory directory = phraseDirectory(context);
     json::array people = peopleOf(view);
     bool newPerson = false;
     for (const auto& handle : found.handles) {
@@ -525,11 +538,10 @@ std::optional<Extras> setTask(Context& context, const json::object& args) {
     }
     bool added = !todos::isTodo(*item);
     if (added) {
-        item = context.patch(
-            item->id(),
-            json::object{{"task", json::object{{"status", "todo"},
-                                               {"done", nullptr},
-                                               {"rank", todos::topRank(context.state())}}}});
+        item = context.patch(item->id(),
+                             json::object{{"task", json::object{{"status", "todo"},
+                                                                {"done", nullptr},
+                                                                {"rank", topRank(context)}}}});
     }
     json::object changes;
     for (const char* key : {"day", "deadline", "repeat", "duration"}) {

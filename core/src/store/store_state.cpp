@@ -79,6 +79,12 @@ void slugKeys(const Record& record, std::vector<std::string_view>& keys) {
     }
 }
 
+void aliasKeys(const Record& record, std::vector<std::string_view>& keys) {
+    for (const auto& alias : record.aliases()) {
+        keys.push_back(alias);
+    }
+}
+
 void titleKey(const Record& record, std::vector<std::string_view>& keys) {
     if (isPage(record)) {
         keys.push_back(record.normalTitle());
@@ -170,17 +176,17 @@ struct StoreState::KeyedIndex {
 };
 
 struct StoreState::Indexes {
-    std::once_flag aliasesOnce, rolesOnce, facetsOnce, inboundOnce, noteSlugsOnce;
+    std::once_flag rolesOnce, facetsOnce, inboundOnce, noteSlugsOnce;
     std::mutex mutex;
     KeyedIndex types{typeKey}, children{folderKey}, slugs{slugKeys}, titles{titleKey};
-    // Keys that are views point into the records the entries hold.
-    std::unordered_map<std::string_view, RecordPtr> aliases;  // listed id → record
+    KeyedIndex aliases{aliasKeys}; // listed id → the records listing it
     std::unordered_map<std::string, RecordPtr> folderByRole;
     std::unordered_map<std::string, std::vector<RecordPtr>> byFacet;
     std::unordered_map<std::string, std::vector<InboundRef>> inbound;
+    // Its keys are views into the records it holds.
     std::unordered_map<std::string_view, RecordPtr> itemBySlug;
 
-    std::array<KeyedIndex*, 4> keyed() { return {&types, &children, &slugs, &titles}; }
+    std::array<KeyedIndex*, 5> keyed() { return {&types, &children, &slugs, &titles, &aliases}; }
 };
 
 StoreState::StoreState(const StoreState& other)
@@ -248,16 +254,8 @@ RecordPtr StoreState::resolve(const std::string& id) const {
     if (RecordPtr exact = record(id)) {
         return exact;
     }
-    auto& index = const_cast<Indexes&>(indexes());
-    std::call_once(index.aliasesOnce, [&] {
-        recs.forEach([&](const std::string&, const RecordPtr& rec) {
-            for (const auto& alias : rec->aliases()) {
-                index.aliases.emplace(alias, rec);
-            }
-        });
-    });
-    auto found = index.aliases.find(id);
-    return found == index.aliases.end() ? nullptr : found->second;
+    const std::vector<RecordPtr>& listing = filedUnder(const_cast<Indexes&>(indexes()).aliases, id);
+    return listing.empty() ? nullptr : listing.front();
 }
 
 std::optional<std::string> StoreState::bodyText(const std::string& id) const {

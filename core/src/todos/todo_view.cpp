@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <mutex>
-#include <unordered_map>
+#include <iterator>
+#include <optional>
 
 namespace wenlo::todos {
 namespace {
@@ -32,48 +32,78 @@ const json::object* firstReminder(const store::Record& item) {
     return reminders->get_array()[0].if_object();
 }
 
-// A todo's view and rank, made once per record version: a new state after one edit reads one
-// todo again.
-struct CachedView {
+// A todo as the hand-ordered list holds it: its record, hand-order key and view as JSON text.
+struct ListedTodo {
     store::RecordPtr record;
-    std::shared_ptr<const json::object> view;
     std::string rank;
+    std::string text;
 };
+using ListedPtr = std::shared_ptr<const ListedTodo>;
 
-const CachedView& cachedView(const store::RecordPtr& item) {
-    static std::mutex mutex;
-    static std::unordered_map<std::string, CachedView> views;
-    std::lock_guard lock(mutex);
-    CachedView& cached = views[item->id()];
-    if (cached.record != item) {
-        cached = {item, std::make_shared<const json::object>(todoView(*item)), rankOf(*item)};
-    }
-    return cached;
+ListedPtr listed(const store::RecordPtr& item) {
+    return std::make_shared<const ListedTodo>(
+        ListedTodo{item, rankOf(*item), json::serialize(todoView(*item))});
 }
 
-std::vector<std::shared_ptr<const json::object>> buildViews(const store::StoreState& state) {
-    std::vector<const CachedView*> order;
+bool handOrder(const ListedPtr& a, const ListedPtr& b) {
+    return a->rank != b->rank ? a->rank < b->rank : a->record->id() < b->record->id();
+}
+
+std::vector<ListedPtr> listAll(const store::StoreState& state) {
+    std::vector<ListedPtr> todos;
     for (const store::RecordPtr& item : state.withFacet("task")) {
         if (isTodo(*item)) {
-            order.push_back(&cachedView(item));
+            todos.push_back(listed(item));
         }
     }
-    std::sort(order.begin(), order.end(), [](const CachedView* a, const CachedView* b) {
-        return a->rank != b->rank ? a->rank < b->rank : a->record->id() < b->record->id();
-    });
-    std::vector<std::shared_ptr<const json::object>> views;
-    views.reserve(order.size());
-    for (const CachedView* cached : order) {
-        views.push_back(cached->view);
+    std::sort(todos.begin(), todos.end(), handOrder);
+    return todos;
+}
+
+// The last state's list with the changed records read again: the others keep their entries.
+std::optional<std::vector<ListedPtr>> relist(const std::vector<ListedPtr>& last,
+                                             const std::vector<std::string>& changed,
+                                             const store::StoreState& state) {
+    std::vector<ListedPtr> kept;
+    kept.reserve(last.size());
+    for (const ListedPtr& todo : last) {
+        if (!std::binary_search(changed.begin(), changed.end(), todo->record->id())) {
+            kept.push_back(todo);
+        }
     }
-    return views;
+    std::vector<ListedPtr> reread;
+    for (const std::string& id : changed) {
+        const store::RecordPtr* record = state.recs.find(id);
+        if (record && isTodo(**record)) {
+            reread.push_back(listed(*record));
+        }
+    }
+    std::sort(reread.begin(), reread.end(), handOrder);
+    std::vector<ListedPtr> todos;
+    todos.reserve(kept.size() + reread.size());
+    std::merge(kept.begin(), kept.end(), reread.begin(), reread.end(), std::back_inserter(todos),
+               handOrder);
+    return todos;
+}
+
+// Every todo in hand order, made once per state from the last state's list and what changed.
+const std::vector<ListedPtr>& listedTodos(const store::StatePtr& state) {
+    static views::ChangeCache<std::vector<ListedPtr>> cache;
+    return cache.get(state, listAll, relist);
 }
 
 std::string viewsText(const store::StatePtr& state) {
-    std::string text = "[";
-    for (const auto& view : todoViews(state)) {
+    const std::vector<ListedPtr>& todos = listedTodos(state);
+    std::size_t size = 2;
+    for (const ListedPtr& todo : todos) {
+        size += todo->text.size() + 1;
+    }
+    std::string text;
+    text.reserve(size);
+    text += "[";
+    for (const ListedPtr& todo : todos) {
         text += text.size() > 1 ? "," : "";
-        text += json::serialize(*view);
+        text += todo->text;
     }
     return text + "]";
 }
@@ -160,11 +190,6 @@ json::object todoView(const store::Record& item, const std::optional<std::string
     return view;
 }
 
-const std::vector<std::shared_ptr<const json::object>>& todoViews(const store::StatePtr& state) {
-    static views::StateCache<std::vector<std::shared_ptr<const json::object>>> cache;
-    return cache.get(state, buildViews);
-}
-
 const std::string& todoViewsText(const store::StatePtr& state) {
     static views::StateCache<std::string> cache;
     return cache.get(state, [&state](const store::StoreState&) { return viewsText(state); });
@@ -237,8 +262,9 @@ std::string topRank(const store::StoreState& state) {
 }
 
 std::string topRank(const store::StatePtr& state) {
-    static views::StateCache<std::string> cache;
-    return cache.get(state, [](const store::StoreState& s) { return topRank(s); });
+    const std::vector<ListedPtr>& todos = listedTodos(state);
+    return rankBetween(std::nullopt,
+                       todos.empty() ? std::nullopt : std::optional(todos.front()->rank));
 }
 
 std::optional<std::string> viewReminderTime(const json::object& view) {

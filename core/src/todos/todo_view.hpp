@@ -16,9 +16,8 @@ namespace json = boost::json;
 bool isTodo(const store::Record& record);
 // The view of a todo; `notes` is the body text, only when the caller wants it.
 json::object todoView(const store::Record& item, const std::optional<std::string>& notes = {});
-// Every todo's view in hand order (rank key, then id), made once per state.
-const std::vector<std::shared_ptr<const json::object>>& todoViews(const store::StatePtr& state);
-// The same as JSON text, made once per state.
+// Every todo's view in hand order (rank key, then id) as JSON text, made once per state; after
+// an edit only the changed todos are read again.
 const std::string& todoViewsText(const store::StatePtr& state);
 
 // The optional text member of a view.
@@ -39,7 +38,7 @@ bool isPlaceId(std::string_view id);
 std::string rankOf(const store::Record& item);
 // The key before every todo's key ("a0" without todos).
 std::string topRank(const store::StoreState& state);
-// The same, made once per state.
+// The same, from the hand-ordered list kept per state.
 std::string topRank(const store::StatePtr& state);
 
 // The reminder time of a view: `at` with seconds; for an offset, the view's day at its time
