@@ -226,7 +226,8 @@ describe("a weekly todo", () => {
 
     await reach(page, "2026-03-17T08:59:57");
     assert.equal(await banners(page).count(), 0);
-    await tick(page);
+    // The checks run on the page's clock: let it run on second by second until the banner shows.
+    for (let second = 0; second < 10 && (await banners(page).count()) === 0; second += 1) await tick(page, 1);
     await banners(page).first().waitFor();
     assert.deepEqual(await bannerTitles(page), ["Water the plants"]);
     assert.equal(await banners(page).locator(".reminder-meta").textContent(), "Reminder · 09:00");
