@@ -105,7 +105,8 @@ void validateEntry(const json::value& value) {
         hasControl(label->get_string()) || fields == fieldsOfKind.end()) {
         throw invalid("Invalid bookmark");
     }
-    for (const auto& [key, field] : *entry) {
+    for (const auto& pair : *entry) {
+        std::string_view key = pair.key();
         bool common = key == "id" || key == "parent" || key == "label" || key == "kind";
         if (!common && !fields->second.contains(std::string(key))) {
             throw invalid("Invalid bookmark field");
