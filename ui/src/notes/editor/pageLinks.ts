@@ -1,5 +1,5 @@
-// The page links of a stretch of note text, with where their shown label sits and what they point
-// at. The core finds them (its reference scanner skips code, fences and attachment lines) and
+// The page links of a line of note text, with where their shown label sits and what they point
+// at. The core finds them (its reference scanner skips code spans and attachment lines) and
 // resolves them; this only turns its offsets into editor positions.
 import { ask, read } from "../../core/coreQuery";
 import type { BrokenLink, LinkedRecord } from "./linkTargets";
@@ -28,22 +28,35 @@ export interface PageLink {
   broken?: BrokenLink;
 }
 
-/** The page links of `text`, which starts at position `offset` of the document. */
-export function pageLinksIn(text: string, offset: number): PageLink[] {
-  const links: PageLink[] = [];
-  for (const found of ask<ScannedReference[]>("scanReferences", { text })) {
-    if (found.kind !== "wikilink" || text[found.start - 1] === "!") continue;
+// A line's page links as the scanner found them, kept by the line's text: typing scans only the
+// line that changed.
+const scannedLines = new Map<string, ScannedReference[]>();
+const KEPT_LINES = 5000;
+
+function scannedLinks(line: string): ScannedReference[] {
+  let found = scannedLines.get(line);
+  if (!found) {
+    found = ask<ScannedReference[]>("scanReferences", { text: line }).filter((each) => each.kind === "wikilink" && line[each.start - 1] !== "!");
+    if (scannedLines.size >= KEPT_LINES) scannedLines.clear();
+    scannedLines.set(line, found);
+  }
+  return found;
+}
+
+/** The page links of one line of text (not inside a fenced block), which starts at `offset`. */
+export function pageLinksOfLine(line: string, offset: number): PageLink[] {
+  if (!line.includes("[[")) return [];
+  return scannedLinks(line).map((found) => {
     const node = read<ResolvedNode[]>("inlineView", { text: found.raw }).find((each) => each.t === "wikilink");
     const bar = found.raw.indexOf("|");
     const labelStart = found.label !== undefined && bar >= 0 ? bar + 1 : 2;
-    links.push({
+    return {
       from: offset + found.start,
       to: offset + found.end,
       labelFrom: offset + found.start + labelStart,
       labelTo: offset + found.end - 2,
       ref: node?.ref,
       broken: node?.broken,
-    });
-  }
-  return links;
+    };
+  });
 }

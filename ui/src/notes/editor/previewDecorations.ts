@@ -5,8 +5,9 @@
 import { type EditorState, type Range, StateEffect, StateField } from "@codemirror/state";
 import { Decoration, type DecorationSet } from "@codemirror/view";
 import { syntaxTree } from "@codemirror/language";
+import type { SyntaxNode } from "@lezer/common";
 import { attachmentIdOfLine } from "./attachmentLines";
-import { pageLinksIn, type PageLink } from "./pageLinks";
+import { pageLinksOfLine, type PageLink } from "./pageLinks";
 import { AttachmentCard, TaskBox } from "./previewWidgets";
 
 /** The editor took the focus: from now on the lines under the selection show their markup. */
@@ -64,12 +65,22 @@ function linkDecoration(link: PageLink): Decoration {
   return Decoration.mark({ class: link.ref ? "cm-page-link" : "cm-page-link cm-broken-link", attributes });
 }
 
-/** The page links of the visible stretches, each read once per whole line range. */
+/** Code blocks: their lines hold no links. */
+function inCodeBlock(state: EditorState, position: number): boolean {
+  for (let node: SyntaxNode | null = syntaxTree(state).resolveInner(position, 1); node; node = node.parent) {
+    if (node.name === "FencedCode" || node.name === "CodeBlock") return true;
+  }
+  return false;
+}
+
+/** The page links of the visible lines. */
 export function visibleLinks(state: EditorState, ranges: readonly { from: number; to: number }[]): PageLink[] {
   const links: PageLink[] = [];
   for (const { from, to } of ranges) {
-    const start = state.doc.lineAt(from).from;
-    links.push(...pageLinksIn(state.doc.sliceString(start, state.doc.lineAt(to).to), start));
+    for (let number = state.doc.lineAt(from).number; number <= state.doc.lineAt(to).number; number++) {
+      const line = state.doc.line(number);
+      if (line.text.includes("[[") && !inCodeBlock(state, line.from)) links.push(...pageLinksOfLine(line.text, line.from));
+    }
   }
   return links;
 }

@@ -56,6 +56,7 @@ describe("live preview decorations", () => {
     ]],
     ["`[[Garden plan]]` and snake_case_word", ["cm-inline-code \"`[[Garden plan]]`\"", "hide \"`\"", "hide \"`\""]],
     ["![[kelda-attachment:file-1]]\nafter", ["card file-1"]],
+    ["```\n[[Garden plan]] and **bold**\n```", []],
   ])("shows %j finished away from the cursor", (doc, expected) => {
     expect(decorationsOf(stateOf(doc)).sort()).toEqual([...expected].sort());
   });
