@@ -194,8 +194,10 @@ export function DrawingView({ drawing, editor }: { drawing: Drawing; editor: Edi
           label: "Delete drawing",
           danger: true,
           run: () => {
+            // Forgotten first, so that its view closing with the line does not save it again.
+            const deleted = deleteDrawing(drawing);
             removeAttachmentLines(editor, drawing.id);
-            void deleteDrawing(drawing).then((done) => {
+            void deleted.then((done) => {
               if (!done) showToast("Could not delete the drawing", { tone: "error" });
             });
           },

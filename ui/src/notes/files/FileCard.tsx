@@ -1,14 +1,13 @@
 // The card of a file attached at a line of a note: its kind, name and size, a preview image for
 // the picture types, and its buttons (download, move, remove) with a drag grip that moves the line.
-import { useRef, useState } from "preact/hooks";
+import { useState } from "preact/hooks";
 import type { EditorView } from "@codemirror/view";
 import { dispatch } from "../../core/actions";
 import { ask } from "../../core/coreQuery";
 import { showToast } from "../../core/toasts";
 import { type AttachmentInfo, attachmentData, downloadAttachment } from "./attachmentInfo";
 import { applyAttachmentText, moveAttachmentLine, removeAttachmentLines } from "./attachmentText";
-
-const DRAG_START_PX = 6;
+import { startLineDrag } from "./lineDrag";
 
 /** Moves the attachment's line to the start of the line at `position`; false when it stays. */
 function moveLineTo(view: EditorView, id: string, position: number): boolean {
@@ -26,7 +25,6 @@ function moveLineTo(view: EditorView, id: string, position: number): boolean {
 
 export function FileCard({ attachment, note, editor }: { attachment: AttachmentInfo; note: string; editor: EditorView }) {
   const [status, setStatus] = useState("");
-  const drag = useRef<{ pointer: number; x: number; y: number; moving: boolean } | null>(null);
 
   const remove = async () => {
     let failure = "";
@@ -41,22 +39,10 @@ export function FileCard({ attachment, note, editor }: { attachment: AttachmentI
   const onGripDown = (event: PointerEvent) => {
     if (!event.isPrimary || (event.pointerType === "mouse" && event.button !== 0)) return;
     event.preventDefault();
-    (event.currentTarget as Element).setPointerCapture(event.pointerId);
-    drag.current = { pointer: event.pointerId, x: event.clientX, y: event.clientY, moving: false };
+    startLineDrag(editor, event, (lineStart) => {
+      if (moveLineTo(editor, attachment.id, lineStart)) showToast("File moved");
+    });
   };
-  const onGripMove = (event: PointerEvent) => {
-    const now = drag.current;
-    if (!now || now.pointer !== event.pointerId) return;
-    if (Math.hypot(event.clientX - now.x, event.clientY - now.y) > DRAG_START_PX) now.moving = true;
-  };
-  const onGripUp = (event: PointerEvent) => {
-    const now = drag.current;
-    drag.current = null;
-    if (!now || now.pointer !== event.pointerId || !now.moving) return;
-    const position = editor.posAtCoords({ x: event.clientX, y: event.clientY }, false);
-    if (moveLineTo(editor, attachment.id, position)) showToast("File moved");
-  };
-  const abortDrag = () => void (drag.current = null);
 
   return (
     <div class="note-file-card" role="group" aria-label={attachment.name}>
@@ -67,10 +53,6 @@ export function FileCard({ attachment, note, editor }: { attachment: AttachmentI
         aria-label="Drag up or down; use Move up/Move down with the keyboard"
         title="Drag up or down; use Move up/Move down with the keyboard"
         onPointerDown={onGripDown}
-        onPointerMove={onGripMove}
-        onPointerUp={onGripUp}
-        onPointerCancel={abortDrag}
-        onKeyDown={(event) => event.key === "Escape" && abortDrag()}
       >
         ⠿
       </span>

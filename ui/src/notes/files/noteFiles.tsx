@@ -56,13 +56,48 @@ const filesLook = EditorView.theme({
   ".note-file-preview": { display: "block", flexBasis: "100%", maxWidth: "100%", maxHeight: "320px", objectFit: "contain" },
 });
 
-/** The editor extension that draws the note's attachment lines. */
+const PEN_START_PX = 4;
+
+/**
+ * A pen that starts in the text and moves 4 pixels starts a drawing: a new one at the line under
+ * the pen (at the end when it started below the text), whose canvas takes the stroke over. A pen
+ * tap without movement is left to the editor, which puts the caret there.
+ */
+function penDrawings(note: string): Extension {
+  let start: { pointer: number; x: number; y: number } | null = null;
+  return EditorView.domEventHandlers({
+    pointerdown(event) {
+      const inCard = event.target instanceof Element && event.target.closest(".cm-attachment-card");
+      start = event.pointerType === "pen" && event.isPrimary && !inCard ? { pointer: event.pointerId, x: event.clientX, y: event.clientY } : null;
+      return false;
+    },
+    pointermove(event, view) {
+      if (!start || start.pointer !== event.pointerId) return false;
+      if (Math.hypot(event.clientX - start.x, event.clientY - start.y) < PEN_START_PX) return false;
+      const below = start.y > view.contentDOM.getBoundingClientRect().bottom;
+      const position = below ? null : view.posAtCoords({ x: start.x, y: start.y });
+      start = null;
+      const drawing = newDrawing(note);
+      insertAttachmentLine(view, position === null ? view.state.doc.length : view.state.doc.lineAt(position).to, drawing.id);
+      const canvas = view.dom.querySelector<HTMLCanvasElement>(`canvas[data-drawing="${drawing.id}"]`);
+      canvas?.dispatchEvent(new PointerEvent("pointerdown", event));
+      return true;
+    },
+    pointerup() {
+      start = null;
+      return false;
+    },
+  });
+}
+
+/** The editor extension that draws the note's attachment lines and lets a pen start a drawing. */
 export function noteFiles(note: string): Extension {
   return [
     attachmentMount.of((card, id, view) => {
       render(<AttachmentAtLine id={id} note={note} editor={view} />, card);
       return () => render(null, card);
     }),
+    penDrawings(note),
     filesLook,
   ];
 }

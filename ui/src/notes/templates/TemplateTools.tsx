@@ -59,7 +59,7 @@ export function TemplateTools({ id }: { id: string }) {
           {templates.map((template) => (
             <li key={template.id}>
               <span>{template.name}</span>
-              <button type="button" aria-label={`Delete template ${template.name}`} onClick={() => void remove(template)}>
+              <button type="button" onClick={() => void remove(template)}>
                 Delete template
               </button>
             </li>
