@@ -114,11 +114,13 @@ export function newDrawing(note: string): Drawing {
 }
 
 /**
- * The drawing with this id: the window's own, or the stored one. A stored drawing without unsaved
- * strokes takes the strokes its notebook entry has now. Null when the attachment is no drawing.
+ * The note's drawing with this id: the window's own, or the stored one. A stored drawing without
+ * unsaved strokes takes the strokes its notebook entry has now. Null when the attachment is no
+ * drawing of this note.
  */
 export function drawingOf(id: string, note: string): Drawing | null {
-  const stored = storedAttachment(id);
+  const found = storedAttachment(id);
+  const stored = found?.note === note ? found : null;
   const known = drawings.get(id);
   if (known) {
     if (stored?.ink && !isUnsaved(known) && !known.saving && stored.data !== known.data) {
