@@ -192,10 +192,10 @@ const CORPUS = [
 ].join("\n");
 
 const SAFE_TAGS = new Set(
-  "a p h1 h2 h3 h4 strong em del code pre br hr blockquote aside ul ol li input table thead tbody tr th td div span img section main".split(" "),
+  "a p h1 h2 h3 h4 strong em del code pre br hr blockquote aside ul ol li input table thead tbody tr th td div span img section main button".split(" "),
 );
 const SAFE_ATTRIBUTES = new Set(
-  "class href target rel referrerpolicy data-ref data-broken data-attachment id type role checked start tabindex aria-label aria-checked aria-hidden contenteditable spellcheck autocorrect autocapitalize translate writingsuggestions aria-multiline aria-autocomplete data-language".split(
+  "class href target rel referrerpolicy data-ref data-broken data-attachment id type role checked start tabindex aria-label aria-checked aria-hidden contenteditable spellcheck autocorrect autocapitalize translate writingsuggestions aria-multiline aria-autocomplete aria-activedescendant data-language".split(
     " ",
   ),
 );
@@ -281,20 +281,24 @@ describe("note texts that look like markup", () => {
     await reading.waitFor();
     await page.locator(".cm-content").waitFor();
 
-    const found = await page.evaluate(() => {
-      const views = [document.querySelector(".reading-view"), ...document.querySelectorAll(".cm-line")];
-      const elements = views.flatMap((view) => [view, ...view.querySelectorAll("*")]);
-      return elements.map((element) => ({
-        tag: element.localName,
-        attributes: element.getAttributeNames(),
-        href: element.getAttribute("href"),
-      }));
-    });
-    for (const element of found) {
-      assert.ok(SAFE_TAGS.has(element.tag), `element <${element.tag}>`);
-      for (const name of element.attributes) assert.ok(SAFE_ATTRIBUTES.has(name), `attribute ${name} on <${element.tag}>`);
-      if (element.href !== null) assert.match(element.href, /^(#\/|https?:|mailto:)/, `address ${element.href}`);
-    }
+    /** Every element under the roots, with its attributes, as the test checks them. */
+    const elementsUnder = (selector) =>
+      page.evaluate((selector) => {
+        const roots = [...document.querySelectorAll(selector)];
+        return roots.flatMap((root) => [root, ...root.querySelectorAll("*")]).map((element) => ({
+          tag: element.localName,
+          attributes: element.getAttributeNames(),
+          href: element.getAttribute("href"),
+        }));
+      }, selector);
+    const assertInert = (elements) => {
+      for (const element of elements) {
+        assert.ok(SAFE_TAGS.has(element.tag), `element <${element.tag}>`);
+        for (const name of element.attributes) assert.ok(SAFE_ATTRIBUTES.has(name), `attribute ${name} on <${element.tag}>`);
+        if (element.href !== null) assert.match(element.href, /^(#\/|https?:|mailto:)/, `address ${element.href}`);
+      }
+    };
+    assertInert(await elementsUnder(".reading-view, .cm-line"));
     // The text is shown as written.
     const shown = await reading.innerText();
     for (const piece of ["<script>window.__xss = 1</script>", "<b onclick=", "<svg onload=alert(1)>", "<i onmouseover=alert(1)>cell</i>", "<style>* { color: red }</style>"]) {
@@ -303,16 +307,23 @@ describe("note texts that look like markup", () => {
     assert.equal(await page.locator(".callout-warning").count(), 1);
 
     // Every link of both views is clicked; none runs anything or breaks the policy.
+    let menus = 0;
     for (const selector of [".reading-view a", ".cm-content [data-ref], .cm-content [data-broken]"]) {
       const count = await page.locator(selector).count();
       assert.ok(count > 0, selector);
       for (let index = 0; index < count; index++) {
-        await page.locator(selector).nth(index).click({ modifiers: [] });
+        await page.locator(selector).nth(index).click();
+        // A broken link's menu shows the page it would create as text too.
+        if ((await page.getByRole("menu").count()) > 0) {
+          assertInert(await elementsUnder("[role=menu]"));
+          menus += 1;
+        }
         await page.keyboard.press("Escape");
         for (const other of chromium.context.pages()) if (other !== page) await other.close();
       }
     }
     await page.waitForTimeout(200);
+    assert.ok(menus > 0, "broken links open their menus");
     assert.equal(await page.evaluate(() => window.__xss), undefined);
     assert.deepEqual(await page.evaluate(() => window.__violations), []);
     await page.close();
