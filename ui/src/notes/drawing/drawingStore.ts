@@ -232,8 +232,10 @@ export function forget(drawing: Drawing): void {
   window.clearTimeout(drawing.timer);
   drawings.delete(drawing.id);
   drawing.revision = drawing.persisted;
-  drawing.unsaved?.discard();
+  // The registry's discard comes back here: the handle is let go of first.
+  const unsaved = drawing.unsaved;
   drawing.unsaved = undefined;
+  unsaved?.discard();
 }
 
 /** Deletes the drawing: forgotten here, and removed from the notebook when it was stored. */
