@@ -307,6 +307,42 @@ TEST_F(NotebookMethods, AttachmentAndDrawingLimits) {
     }
 }
 
+TEST_F(NotebookMethods, AssetOperationsTouchTheirNoteAndCheckOwnership) {
+    json::object put = applied(
+        session, "kelda.asset.put",
+        {{"id", "item:alpha"}, {"asset", file("f1", "item:alpha", "x.txt", "text/plain", 3)}});
+    EXPECT_EQ(put.at("activity").at(0).at("text"), "Updated attachments");
+    EXPECT_EQ(put.at("activity").at(0).at("subject"), "item:alpha");
+    EXPECT_NE(record(session, "item:alpha").at("updated"), "2026-10-19T08:00:00");
+    const struct {
+        const char* op;
+        json::object args;
+        const char* message;
+    } refusals[] = {
+        {"kelda.asset.put",
+         {{"id", "item:beta"}, {"asset", file("f2", "item:alpha", "x", "text/plain", 3)}},
+         "Attachment belongs to another note"},
+        {"kelda.asset.put",
+         {{"id", "item:beta"}, {"asset", file("f1", "item:beta", "x", "text/plain", 3)}},
+         "Attachment belongs to another note"},
+        {"kelda.asset.put",
+         {{"id", "todo:t"}, {"asset", file("f3", "todo:t", "x", "text/plain", 3)}},
+         "Note not found"},
+        {"kelda.asset.put", {{"id", "item:alpha"}}, "Invalid attachment (maximum 8 MiB per file)"},
+        {"kelda.asset.remove", {{"id", "item:beta"}, {"assetId", "f1"}}, "Attachment not found"},
+        {"kelda.asset.remove", {{"id", "item:alpha"}, {"assetId", 5}}, "Attachment not found"},
+        {"kelda.asset.remove", {{"assetId", "f1"}}, "Note not found"},
+    };
+    for (const auto& c : refusals) {
+        std::string before = snapshotText();
+        EXPECT_EQ(errorMessage(submit(session, c.op, c.args)), c.message)
+            << json::serialize(c.args);
+        EXPECT_EQ(snapshotText(), before);
+    }
+    applied(session, "kelda.asset.remove", {{"id", "item:alpha"}, {"assetId", "f1"}});
+    EXPECT_EQ(ask("notebook.attachments", {{"note", "item:alpha"}}).as_array().size(), 0u);
+}
+
 TEST_F(NotebookMethods, DrawingRoomAndTheFullMessage) {
     const struct {
         double strokes, points;
