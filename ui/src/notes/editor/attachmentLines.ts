@@ -34,7 +34,7 @@ function strayMarkers(doc: Text, ranges: Array<[number, number]>): number {
 /** Text typed right at the start or end of an attachment line gets its own line. */
 function keepLinesAlone(tr: Transaction): { changes: ChangeSet; adjusted: boolean } {
   const doc = tr.startState.doc;
-  const specs: ChangeSpec[] = [];
+  const parts: ChangeSpec[] = [];
   let adjusted = false;
   tr.changes.iterChanges((fromA, toA, _fromB, _toB, inserted) => {
     let insert = inserted.toString();
@@ -50,9 +50,9 @@ function keepLinesAlone(tr: Transaction): { changes: ChangeSet; adjusted: boolea
         }
       }
     }
-    specs.push({ from: fromA, to: toA, insert });
+    parts.push({ from: fromA, to: toA, insert });
   });
-  return { changes: adjusted ? ChangeSet.of(specs, doc.length) : tr.changes, adjusted };
+  return { changes: adjusted ? ChangeSet.of(parts, doc.length) : tr.changes, adjusted };
 }
 
 export const attachmentLineFilter = EditorState.transactionFilter.of((tr) => {

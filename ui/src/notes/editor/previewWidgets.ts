@@ -5,7 +5,7 @@ import { EditorView, WidgetType } from "@codemirror/view";
 import { ask } from "../../core/coreQuery";
 
 /** Flips the task box of the line at `position` as one edit, by the core's rule. */
-export function toggleTaskAt(view: EditorView, position: number): void {
+function toggleTaskAt(view: EditorView, position: number): void {
   const line = view.state.doc.lineAt(position);
   const text = view.state.doc.toString();
   const next = ask<string>("note.toggleTask", { text, line: line.number - 1 });

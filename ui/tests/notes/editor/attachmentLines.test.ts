@@ -14,8 +14,8 @@ const DOC = `Before\n${MARKER}\nAfter`;
 const START = DOC.indexOf(MARKER);
 const END = START + MARKER.length;
 
-function edited(spec: TransactionSpec, doc = DOC, cursor = 0): { doc: string; cursor: number } {
-  const state = EditorState.create({ doc, selection: { anchor: cursor }, extensions: [attachmentLineFilter] }).update(spec).state;
+function edited(edit: TransactionSpec, doc = DOC, cursor = 0): { doc: string; cursor: number } {
+  const state = EditorState.create({ doc, selection: { anchor: cursor }, extensions: [attachmentLineFilter] }).update(edit).state;
   return { doc: state.doc.toString(), cursor: state.selection.main.head };
 }
 
@@ -26,8 +26,8 @@ describe("attachment line edits", () => {
     ["a new line at its end", { changes: { from: END, insert: "\n" } }, `Before\n${MARKER}\n\nAfter`],
     ["removing the whole line", { changes: { from: START - 1, to: END } }, "Before\nAfter"],
     ["typing elsewhere", { changes: { from: 0, insert: "Just " } }, `Just Before\n${MARKER}\nAfter`],
-  ])("%s", (_name, spec, expected) => {
-    expect(edited(spec).doc).toBe(expected);
+  ])("%s", (_name, edit, expected) => {
+    expect(edited(edit).doc).toBe(expected);
   });
 
   it("puts the caret after the typed letter on its new line", () => {
@@ -40,8 +40,8 @@ describe("attachment line edits", () => {
     ["joining it to the line before", { changes: { from: START - 1, to: START } }],
     ["deleting part of the marker", { changes: { from: END - 1, to: END } }],
     ["pasting a marker inside a sentence", { changes: { from: 3, insert: MARKER } }],
-  ])("refuses %s", (_name, spec) => {
-    expect(edited(spec).doc).toBe(DOC);
+  ])("refuses %s", (_name, edit) => {
+    expect(edited(edit).doc).toBe(DOC);
   });
 
   it("lets a line that already held a marker in its text be edited, and attachment moves pass", () => {

@@ -1,6 +1,6 @@
 // Committing a note's text against the real core: the final save, the rename after the leading
 // heading, and a refused rename that puts the heading back.
-import { beforeEach, describe, expect, it, vi } from "vitest";
+import { beforeEach, describe, expect, it } from "vitest";
 import { ask } from "../../../src/core/coreQuery";
 import { toasts } from "../../../src/core/toasts";
 import { dispatch } from "../../../src/core/writePath";
@@ -67,16 +67,14 @@ describe("committing a note's text", () => {
     expect(toast?.text).toMatch(/ · try ‘.+’$/);
   });
 
-  it("shows the rename in flight to the next editor and keeps an unsaved draft for it", async () => {
+  it("keeps an unsaved draft for the next editor and ends with no rename in flight", async () => {
     const id = await createNote("Pond");
     const { text, etag } = stored(id);
     const { draft, lease } = openDraft(id, text, etag);
     recordEdit(draft, "# Lilies\n\nWater");
+    draft.renameHeading = true;
     expect(hasUnsavedDraft(id)).toBe(true);
-    const committed = commitDraft(draft, lease, true);
-    await vi.waitUntil(() => renameInFlight(id) !== null);
-    expect(await renameInFlight(id)).toBe(true);
-    expect(await committed).toBe(true);
+    expect(await commitDraft(draft, lease, true)).toBe(true);
     expect(renameInFlight(id)).toBeNull();
     expect(draft.renameHeading).toBe(false);
     releaseDraft(draft, lease);

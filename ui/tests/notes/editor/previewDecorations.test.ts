@@ -30,13 +30,13 @@ function decorationsOf(state: EditorState, hideLeadingH1 = false): string[] {
   const set = previewDecorations(state, whole, visibleLinks(state, whole), { hideLeadingH1 });
   const out: string[] = [];
   set.between(0, state.doc.length, (from, to, decoration) => {
-    const spec = decoration.spec as { class?: string; widget?: unknown; attributes?: Record<string, string> };
+    const shape = decoration.spec as { class?: string; widget?: unknown; attributes?: Record<string, string> };
     const text = JSON.stringify(state.sliceDoc(from, to));
-    if (spec.widget instanceof TaskBox) out.push(`task ${spec.widget.checked ? "checked" : "open"} ${text}`);
-    else if (spec.widget instanceof AttachmentCard) out.push(`card ${spec.widget.id}`);
-    else if (from === to) out.push(`line ${state.doc.lineAt(from).number} ${spec.class}`);
-    else if (!spec.class) out.push(`hide ${text}`);
-    else out.push(`${spec.class} ${text}${spec.attributes ? ` ${JSON.stringify(spec.attributes)}` : ""}`);
+    if (shape.widget instanceof TaskBox) out.push(`task ${shape.widget.checked ? "checked" : "open"} ${text}`);
+    else if (shape.widget instanceof AttachmentCard) out.push(`card ${shape.widget.id}`);
+    else if (from === to) out.push(`line ${state.doc.lineAt(from).number} ${shape.class}`);
+    else if (!shape.class) out.push(`hide ${text}`);
+    else out.push(`${shape.class} ${text}${shape.attributes ? ` ${JSON.stringify(shape.attributes)}` : ""}`);
   });
   return out;
 }
