@@ -262,9 +262,11 @@ void registerResources(MethodTable& table) {
               "{} -> the bookmarks in order, each with shown, hint and available",
               [](Session& session, const Args&) -> json::value {
                   json::array out;
+                  store::NoteHeadings headings;
                   for (const auto& value : notebookList(session, "bookmarks")) {
                       json::object entry = value.get_object();
-                      const store::BookmarkView view = store::viewBookmark(*session.state(), entry);
+                      const store::BookmarkView view =
+                          store::viewBookmark(*session.state(), entry, headings);
                       entry["shown"] = view.shown;
                       entry["hint"] = view.hint;
                       entry["available"] = view.available;

@@ -201,7 +201,8 @@ json::array putBookmark(const json::array& list, const json::object& args,
     bool newTarget = !before || textOf(*before, "target") != textOf(entry, "target") ||
                      textOf(*before, "heading") != textOf(entry, "heading");
     if (targeted && newTarget) {
-        BookmarkView view = viewBookmark(state, entry);
+        NoteHeadings headings;
+        BookmarkView view = viewBookmark(state, entry, headings);
         if (!view.available) {
             throw invalid(view.hint);
         }
@@ -340,7 +341,8 @@ void validateBookmarks(const json::array& bookmarks) {
     }
 }
 
-BookmarkView viewBookmark(const StoreState& state, const json::object& bookmark) {
+BookmarkView viewBookmark(const StoreState& state, const json::object& bookmark,
+                          NoteHeadings& headings) {
     std::string kind = textOf(bookmark, "kind");
     std::string label = textOf(bookmark, "label");
     bool labelled = !isBlank(label);
@@ -369,11 +371,17 @@ BookmarkView viewBookmark(const StoreState& state, const json::object& bookmark)
     }
     std::optional<text::HeadingEntry> heading;
     if (noteAvailable) {
+        auto read = headings.find(record->id());
+        if (read == headings.end()) {
+            read = headings
+                       .emplace(record->id(),
+                                text::noteHeadings(state.bodyText(record->id()).value_or("")))
+                       .first;
+        }
         std::string headingId = textOf(bookmark, "heading");
-        for (text::HeadingEntry& entry :
-             text::noteHeadings(state.bodyText(record->id()).value_or(""))) {
+        for (const text::HeadingEntry& entry : read->second) {
             if (entry.id == headingId) {
-                heading = std::move(entry);
+                heading = entry;
                 break;
             }
         }

@@ -5,8 +5,11 @@
 
 #include "store/json.hpp"
 #include "store/store_state.hpp"
+#include "text/note_reading.hpp"
 
+#include <map>
 #include <string>
+#include <vector>
 
 namespace wenlo::store {
 
@@ -20,7 +23,11 @@ struct BookmarkView {
     std::string hint;  // what it is, or why it cannot be opened
 };
 
-BookmarkView viewBookmark(const StoreState& state, const json::object& bookmark);
+// The headings of the notes read so far, by note id: showing many bookmarks reads each note once.
+using NoteHeadings = std::map<std::string, std::vector<text::HeadingEntry>, std::less<>>;
+
+BookmarkView viewBookmark(const StoreState& state, const json::object& bookmark,
+                          NoteHeadings& headings);
 
 // The list after {op: put|remove|move, …}; refusals are `invalid` OpErrors.
 json::array changeBookmarks(const json::array& bookmarks, const json::object& args,
