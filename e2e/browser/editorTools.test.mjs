@@ -36,6 +36,7 @@ async function newEntry(page) {
   }
   await page.getByRole("button", { name: "New entry", exact: true }).first().click();
   await journalText(page).waitFor();
+  await page.locator(".note-status").getByText("0 words", { exact: true }).waitFor();
   await journalText(page).click();
   await page.waitForFunction(() => document.activeElement?.shadowRoot?.activeElement?.classList.contains("cm-content"));
   return page.getByLabel("Title").inputValue();
