@@ -360,6 +360,34 @@ TEST(Reminders, AnnouncingFirings) {
         "seen must be an object or null");
 }
 
+TEST(Reminders, SeenKeepsOnlyWhatMayStillBeAnnounced) {
+    api::Session session = testing::todoStore(json::array{
+        todo("todo:old", "Old", {},
+             withReminders(
+                 {entry("r1", {{"at", "2026-03-04T09:00:00"}, {"fired", "2026-03-04T09:00:00"}})})),
+        todo("todo:recent", "Recent", {},
+             withReminders(
+                 {entry("r1", {{"at", "2026-03-04T13:55:00"}, {"fired", "2026-03-04T13:55:00"}})})),
+        todo("todo:snoozed", "Snoozed", {},
+             withReminders({entry("r1", {{"at", "2026-03-04T09:00:00"},
+                                         {"fired", "2026-03-04T09:00:00"},
+                                         {"snoozed", "2026-03-04T18:00:00"}})}))});
+    auto seenKeys = [](const json::object& answer) {
+        std::string keys;
+        for (const auto& [identity, value] : answer.at("seen").as_object()) {
+            keys += (keys.empty() ? "" : " ") + std::string(identity);
+        }
+        return keys;
+    };
+    // A firing more than ten minutes old is never announced, so the next check needs no record
+    // of it; a snoozed entry keeps the time it fires for.
+    json::object seeded = announce(session, "2026-03-04T14:00:00", nullptr);
+    EXPECT_EQ(seenKeys(seeded), "todo:recent#r1 todo:snoozed#r1");
+    json::object later = announce(session, "2026-03-04T14:05:01", seeded.at("seen"));
+    EXPECT_TRUE(later.at("announce").as_array().empty());
+    EXPECT_EQ(seenKeys(later), "todo:snoozed#r1");
+}
+
 TEST(Reminders, Presets) {
     api::Session session = testing::openBaseline();
     auto keysAt = [&](const char* method, const std::string& now, const char* field) {

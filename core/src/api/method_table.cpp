@@ -4,7 +4,9 @@
 
 namespace wenlo::api {
 
-std::string Answer::text() const { return raw_ ? *raw_ : boost::json::serialize(value_); }
+std::string Answer::text() && {
+    return raw_ ? std::move(*raw_) : boost::json::serialize(value_);
+}
 
 void MethodTable::add(std::string name, std::string arguments, Handler handler) {
     if (!byName_.emplace(name, methods_.size()).second) {

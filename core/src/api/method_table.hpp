@@ -26,7 +26,8 @@ class Answer {
 public:
     Answer(boost::json::value value) : value_(std::move(value)) {}
     Answer(RawJson raw) : raw_(std::move(raw.text)) {}
-    std::string text() const;
+    // The answer's JSON text, moved out of the answer (a text made already is not copied).
+    std::string text() &&;
 
 private:
     boost::json::value value_;

@@ -11,6 +11,7 @@
 #include "views/state_cache.hpp"
 
 #include <algorithm>
+#include <mutex>
 
 namespace wenlo::todos {
 namespace {
@@ -120,6 +121,7 @@ struct Scheduled {
     std::string identity;
     std::optional<std::string> effective;
     std::optional<std::string> fired;
+    std::optional<std::int64_t> firedMillis;
     bool listening; // an active owner, neither handled nor awaiting acceptance
 };
 
@@ -128,8 +130,10 @@ std::vector<Scheduled> buildSchedule(const std::vector<store::RecordPtr>& owners
     for (const store::RecordPtr& owner : owners) {
         bool active = isActiveOwner(*owner);
         for (const json::object* entry : reminderEntries(*owner)) {
+            std::optional<std::string> fired = textOf(*entry, "fired");
+            std::optional<std::int64_t> firedMillis = fired ? text::toMillis(*fired) : std::nullopt;
             schedule.push_back({owner, entry, reminderIdentity(*owner, *entry),
-                                effectiveTime(*owner, *entry), textOf(*entry, "fired"),
+                                effectiveTime(*owner, *entry), std::move(fired), firedMillis,
                                 active && !isHandled(*entry) && !awaitsAcceptance(*entry)});
         }
     }
@@ -145,13 +149,21 @@ const std::vector<Scheduled>& scheduleOf(const store::StatePtr& state) {
         state, [&state](const store::StoreState&) { return buildSchedule(reminderOwners(state)); });
 }
 
+// Whether a firing is recent enough to be announced: not more than kAnnounceMillis before now
+// (a time that does not read as one counts as recent).
+bool mayAnnounce(const Scheduled& item, std::optional<std::int64_t> nowMillis) {
+    return item.fired &&
+           (!item.firedMillis || !nowMillis || *nowMillis - *item.firedMillis <= kAnnounceMillis);
+}
+
 // What the next check compares with: each entry's fired value and effective time, for entries that
-// have fired or are snoozed (the time a snoozed entry fires for is gone once it has fired), as
-// text.
-std::string seenText(const std::vector<Scheduled>& schedule) {
+// are snoozed (the time a snoozed entry fires for is gone once it has fired) or whose firing may
+// still be announced (an older firing is never announced again, seen or not), as text.
+std::string seenText(const std::vector<Scheduled>& schedule,
+                     std::optional<std::int64_t> nowMillis) {
     json::object seen;
     for (const Scheduled& item : schedule) {
-        if (item.fired || item.entry->contains("snoozed")) {
+        if (mayAnnounce(item, nowMillis) || item.entry->contains("snoozed")) {
             seen[item.identity] =
                 json::object{{"fired", orNull(item.fired)}, {"at", orNull(item.effective)}};
         }
@@ -159,10 +171,23 @@ std::string seenText(const std::vector<Scheduled>& schedule) {
     return json::serialize(seen);
 }
 
-const std::string& seenOf(const store::StatePtr& state) {
-    static views::StateCache<std::string> cache;
-    return cache.get(state,
-                     [&state](const store::StoreState&) { return seenText(scheduleOf(state)); });
+// The same, kept for the last state asked about while the same firings may be announced.
+std::string seenOf(const store::StatePtr& state, const std::vector<Scheduled>& schedule,
+                   std::optional<std::int64_t> nowMillis) {
+    static std::mutex mutex;
+    static std::weak_ptr<const store::StoreState> keptState;
+    static std::size_t keptRecent = 0;
+    static std::string kept;
+    std::size_t recent =
+        std::count_if(schedule.begin(), schedule.end(),
+                      [&](const Scheduled& item) { return mayAnnounce(item, nowMillis); });
+    std::lock_guard lock(mutex);
+    if (keptState.lock() != state || keptRecent != recent) {
+        kept = seenText(schedule, nowMillis);
+        keptState = state;
+        keptRecent = recent;
+    }
+    return kept;
 }
 
 std::int64_t millisBetween(std::string_view from, std::string_view to) {
@@ -333,14 +358,19 @@ std::string announceReminders(const store::StatePtr& state, std::string_view now
     }
     json::array announce;
     bool safe = lockScreenSafe(*state);
-    for (const Scheduled& item : seen.is_null() ? std::vector<Scheduled>{} : scheduleOf(state)) {
+    const std::vector<Scheduled>& schedule = scheduleOf(state);
+    std::optional<std::int64_t> nowMillis = text::toMillis(now);
+    const std::vector<Scheduled> none;
+    for (const Scheduled& item : seen.is_null() ? none : schedule) {
+        if (!item.listening || !mayAnnounce(item, nowMillis)) {
+            continue;
+        }
         const json::value* known = seen.get_object().if_contains(item.identity);
         const json::object* before = known ? known->if_object() : nullptr;
         std::optional<std::string> firedBefore = before  ? optionalText(member(*before, "fired"))
                                                  : known ? optionalText(known)
                                                          : std::nullopt;
-        if (!item.fired || item.fired == firedBefore || !item.listening ||
-            millisBetween(*item.fired, now) > kAnnounceMillis) {
+        if (item.fired == firedBefore) {
             continue;
         }
         // A firing clears `snoozed`: the time it fired for is the one seen before it.
@@ -362,7 +392,8 @@ std::string announceReminders(const store::StatePtr& state, std::string_view now
             {"notification",
              json::object{{"title", shown.empty() ? "Reminder" : shown}, {"tag", item.identity}}}});
     }
-    return R"({"seen":)" + seenOf(state) + R"(,"announce":)" + json::serialize(announce) + "}";
+    return R"({"seen":)" + seenOf(state, schedule, nowMillis) + R"(,"announce":)" +
+           json::serialize(announce) + "}";
 }
 
 json::array reminderRows(const store::Record& owner, std::string_view now) {

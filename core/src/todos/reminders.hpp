@@ -48,9 +48,9 @@ std::string reminderRoute(const store::StoreState& state, const store::Record& o
 json::array dueReminders(const store::StatePtr& state, std::string_view now);
 // Every entry held as fired, as {id, key, fired}: the bell marks of todo rows.
 json::array heldReminders(const store::StatePtr& state, std::string_view now);
-// The firings to announce since `seen` (identity -> {fired, at} of entries that have fired or
-// are snoozed); a null `seen` only seeds. Answers, as JSON text, {seen, announce: [{identity, id,
-// key, fired, late, title, meta, route, notification: {title, tag}}]}.
+// The firings to announce since `seen` (identity -> {fired, at} of entries that are snoozed or
+// whose firing may still be announced); a null `seen` only seeds. Answers, as JSON text, {seen,
+// announce: [{identity, id, key, fired, late, title, meta, route, notification: {title, tag}}]}.
 std::string announceReminders(const store::StatePtr& state, std::string_view now,
                               const json::value& seen);
 // A record's unhandled entries by effective time, as the Reminders section shows them.

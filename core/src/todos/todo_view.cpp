@@ -105,7 +105,8 @@ std::string viewsText(const store::StatePtr& state) {
         text += text.size() > 1 ? "," : "";
         text += todo->text;
     }
-    return text + "]";
+    text += "]";
+    return text;
 }
 
 } // namespace
