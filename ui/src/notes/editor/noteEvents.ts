@@ -5,8 +5,7 @@
 import { syntaxTree } from "@codemirror/language";
 import type { EditorView } from "@codemirror/view";
 import { ask } from "../../core/coreQuery";
-import { formatEdit } from "./tools/formatEdit";
-import { noteText } from "./tools/noteText";
+import { applyFormat, firstMatch, selectMatch } from "./tools/textCommands";
 
 export interface FindDetail {
   query: string;
@@ -16,32 +15,6 @@ export interface FindDetail {
 export interface HeadingDetail {
   id: string;
   target?: Element | null;
-}
-
-function applyFormat(view: EditorView, command: string): void {
-  const before = view.state.doc.toString();
-  const { from, to } = view.state.selection.main;
-  const { changes, selection } = formatEdit(before, noteText.format(before, from, to, command));
-  view.dispatch({ changes, selection, scrollIntoView: true, userEvent: "input.format" });
-}
-
-/** Selects the first run of the text that the core marks as matching the query. */
-function selectMatch(view: EditorView, detail: FindDetail): void {
-  const match = firstMatch(view.state.doc.toString(), detail.query);
-  detail.found = match !== null;
-  if (!match) return;
-  view.dispatch({ selection: { anchor: match.from, head: match.to }, scrollIntoView: true });
-  view.focus();
-}
-
-/** Where the first match of the query lies in the text, by the core's highlighting. */
-function firstMatch(text: string, query: string): { from: number; to: number } | null {
-  let position = 0;
-  for (const run of noteText.highlight(text, query)) {
-    if (run.match) return { from: position, to: position + run.text.length };
-    position += run.text.length;
-  }
-  return null;
 }
 
 /** Selects the first match in the reading view's rendered text. */
@@ -95,8 +68,9 @@ export function listenForNoteEvents(element: HTMLElement, view: () => EditorView
     if (!(event instanceof CustomEvent)) return;
     const editor = view();
     const reading = element.querySelector(".reading-view");
-    if (editor) selectMatch(editor, event.detail as FindDetail);
-    else if (reading) selectRenderedMatch(reading, event.detail as FindDetail);
+    const detail = event.detail as FindDetail;
+    if (editor) detail.found = selectMatch(editor, detail.query);
+    else if (reading) selectRenderedMatch(reading, detail);
   };
   const heading = (event: Event) => {
     if (!(event instanceof CustomEvent)) return;
