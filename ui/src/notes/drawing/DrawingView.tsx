@@ -36,7 +36,7 @@ interface Room {
 
 /** What the pointer is doing on the canvas right now. */
 type Gesture =
-  | { kind: "draw"; pointer: number; stroke: Stroke; last: TrackedPoint | null; room: number }
+  | { kind: "draw"; pointer: number; stroke: Stroke; last: TrackedPoint | null; room: number; palette: Palette }
   | { kind: "erase"; pointer: number; strokes: Stroke[]; at: { x: number; y: number } };
 
 function isEraserPress(event: PointerEvent): boolean {
@@ -110,7 +110,7 @@ export function DrawingView({ drawing, editor }: { drawing: Drawing; editor: Edi
       if (!point) continue;
       now.last = point;
       now.stroke.points.push({ x: point.x, y: point.y, p: point.p });
-      if (drawn) paintStroke(drawn, now.stroke, palette(), now.stroke.points.length - 1);
+      if (drawn) paintStroke(drawn, now.stroke, now.palette, now.stroke.points.length - 1);
     }
   };
 
@@ -146,7 +146,8 @@ export function DrawingView({ drawing, editor }: { drawing: Drawing; editor: Edi
       return;
     }
     setFull("");
-    gesture.current = { kind: "draw", pointer: event.pointerId, stroke: { color: tool.color, width: tool.width, points: [] }, last: null, room: room.points };
+    const stroke = { color: tool.color, width: tool.width, points: [] };
+    gesture.current = { kind: "draw", pointer: event.pointerId, stroke, last: null, room: room.points, palette: palette() };
     addSamples(event);
   };
 
