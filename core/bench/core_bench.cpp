@@ -164,6 +164,8 @@ template <class Edit, class CleanUp>
 void besideRename(benchmark::State& state, wenlo::api::Session& session, Edit&& edit, CleanUp&& cleanUp) {
     using Clock = std::chrono::steady_clock;
     Clock::duration editTime{}, renameTime{};
+    // The session's first snapshot text serialises every record once: made before the timing.
+    submitEdit(session, renameCall(0));
     int n = 0;
     for (auto _ : state) {
         ++n;
