@@ -7,7 +7,7 @@
 //   rename / details: prepare (execute + commit + the new snapshot text in the module's memory),
 //   then the text handed to JavaScript (decoded), then accept
 //   todos: todo.add, todo.toggle and todo.plan beside item.rename; todos.views first after a commit
-//   and warm; one reminder check (reminders.due + reminders.announce) beside a JavaScript scan
+//   and warm (the core's answer text, then parsed); one reminder check (reminders.due + reminders.announce) beside a JavaScript scan
 //   peak heap: the module's memory after the open and the edits (it never shrinks)
 import { spawnSync } from "node:child_process";
 import { existsSync, readFileSync } from "node:fs";
@@ -58,9 +58,11 @@ const openArgs = Buffer.concat([Buffer.from('{"kind":"journal","snapshot":'), by
 const opens = [];
 let module;
 let callText;
+let answerText;
 for (let i = 0; i < openRuns; i += 1) {
   module = await createWenloCore({ wasmBinary });
   callText = entryPoint(module);
+  answerText = wrapperEntryPoint(module).answerText;
   opens.push(time(() => callText("open", openArgs))[0]);
 }
 const openMs = median(opens);
@@ -123,12 +125,18 @@ for (let i = 0; i < runs; i += 1) {
   toggles.push(edit({ op: "todo.toggle", args: { id: "todo:00011" } }));
   plans.push(edit({ op: "todo.plan", args: { id: "todo:00004", day: i % 2 ? "2026-11-02" : "2026-11-03", time: "17:00" }, at: "2026-10-20T10:00:00" }));
 }
+// Each asked as the core's answer text, then parsed as the wrapper does.
 const viewsCold = [];
 const viewsWarm = [];
+const viewsAsked = (samples) => {
+  const [coreMs, answer] = time(() => answerText("todos.views", "{}"));
+  const [parseMs] = time(() => JSON.parse(answer));
+  samples.push({ coreMs, parseMs });
+};
 for (let i = 0; i < runs; i += 1) {
   edit({ op: "item.rename", args: { id: "todo:00042", title: `Viewed ${i}` } });
-  viewsCold.push(time(() => callText("todos.views", "{}"))[0]);
-  viewsWarm.push(time(() => callText("todos.views", "{}"))[0]);
+  viewsAsked(viewsCold);
+  viewsAsked(viewsWarm);
 }
 const now = "2026-10-21T10:00:00";
 let seen = callText("reminders.announce", JSON.stringify({ now, seen: null })).seen;
@@ -192,8 +200,11 @@ for (const [name, samples] of [["todo.add of a full phrase", todoAdds], ["todo.t
   const ms = median(samples.map((s) => s.coreMs));
   row(`wasm submit ${name} (${(ms / renameMs).toFixed(2)}× item.rename, target ≤ 1.5×)`, ms);
 }
-row("wasm todos.views, first after a commit (target ≤ 30 ms)", median(viewsCold));
-row("wasm todos.views, warm", median(viewsWarm));
+for (const [name, samples] of [["first after a commit", viewsCold], ["warm", viewsWarm]]) {
+  row(`wasm todos.views, ${name}: core (answer text)`, median(samples.map((s) => s.coreMs)));
+  row(`wasm todos.views, ${name}: + parsed in JavaScript${samples === viewsCold ? " (target ≤ 30 ms)" : ""}`,
+    median(samples.map((s) => s.coreMs + s.parseMs)));
+}
 row("wasm reminder check, unchanged (target ≤ 1 ms)", median(checks));
 row("wasm reminder check, first after a commit", median(checksAfterCommit));
 row("JavaScript scan of the parsed snapshot for due reminders", median(scans));

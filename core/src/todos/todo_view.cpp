@@ -92,23 +92,6 @@ const std::vector<ListedPtr>& listedTodos(const store::StatePtr& state) {
     return cache.get(state, listAll, relist);
 }
 
-std::string viewsText(const store::StatePtr& state) {
-    const std::vector<ListedPtr>& todos = listedTodos(state);
-    std::size_t size = 2;
-    for (const ListedPtr& todo : todos) {
-        size += todo->text.size() + 1;
-    }
-    std::string text;
-    text.reserve(size);
-    text += "[";
-    for (const ListedPtr& todo : todos) {
-        text += text.size() > 1 ? "," : "";
-        text += todo->text;
-    }
-    text += "]";
-    return text;
-}
-
 } // namespace
 
 bool isTodo(const store::Record& record) {
@@ -191,9 +174,21 @@ json::object todoView(const store::Record& item, const std::optional<std::string
     return view;
 }
 
-const std::string& todoViewsText(const store::StatePtr& state) {
-    static views::StateCache<std::string> cache;
-    return cache.get(state, [&state](const store::StoreState&) { return viewsText(state); });
+std::string todoViewsText(const store::StatePtr& state) {
+    const std::vector<ListedPtr>& todos = listedTodos(state);
+    std::size_t size = 2;
+    for (const ListedPtr& todo : todos) {
+        size += todo->text.size() + 1;
+    }
+    std::string text;
+    text.reserve(size);
+    text += "[";
+    for (const ListedPtr& todo : todos) {
+        text += text.size() > 1 ? "," : "";
+        text += todo->text;
+    }
+    text += "]";
+    return text;
 }
 
 std::optional<std::string> viewText(const json::object& view, std::string_view key) {

@@ -16,9 +16,9 @@ namespace json = boost::json;
 bool isTodo(const store::Record& record);
 // The view of a todo; `notes` is the body text, only when the caller wants it.
 json::object todoView(const store::Record& item, const std::optional<std::string>& notes = {});
-// Every todo's view in hand order (rank key, then id) as JSON text, made once per state; after
-// an edit only the changed todos are read again.
-const std::string& todoViewsText(const store::StatePtr& state);
+// Every todo's view in hand order (rank key, then id) as JSON text, joined from the views' texts
+// kept per state; after an edit only the changed todos are read again.
+std::string todoViewsText(const store::StatePtr& state);
 
 // The optional text member of a view.
 std::optional<std::string> viewText(const json::object& view, std::string_view key);
