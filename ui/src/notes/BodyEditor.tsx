@@ -13,7 +13,7 @@ import { defaultHighlightStyle, syntaxHighlighting } from "@codemirror/language"
 import { dispatch } from "../core/actions";
 import { appState } from "../core/appState";
 import { ask } from "../core/coreQuery";
-import { adoptStored, type Draft, hasUnsavedDraft, isDirty, openDraft, recordEdit, releaseDraft, renameInFlight, saveDraft } from "./drafts";
+import { adoptStored, type Draft, hasUnsavedDraft, openDraft, recordEdit, releaseDraft, renameInFlight, saveDraft, storedText, storeUpdate } from "./drafts";
 import { commitDraft, leadingHeadingLine } from "./editor/commit";
 import { linksChanged, livePreview } from "./editor/livePreview";
 import { editorFocused } from "./editor/previewDecorations";
@@ -203,7 +203,9 @@ export function BodyEditor({
     let parent: HTMLDivElement | null = null;
     const open = () => {
       if (closed) return;
-      const opened = openDraft(id, source, etag);
+      // The store now, not the text handed down with this render: saves may have landed since.
+      const stored = storedText(id) ?? { text: source, tag: etag };
+      const opened = openDraft(id, stored.text, stored.tag);
       renames.current = h1Title;
       owned.current = { draft: opened.draft, lease: opened.lease };
       opened.draft.mounted = true;
@@ -284,20 +286,11 @@ export function BodyEditor({
   // The stored text changed (this window's save, or another window's).
   useEffect(() => {
     const held = owned.current;
-    if (!held || !surface.current || etag === held.draft.base) return;
-    // This window's own save in flight: the draft takes its new base when the save returns.
-    if (held.draft.sending === source || held.draft.sent === source) return;
-    if (source === held.draft.body) {
-      adoptStored(held.draft, source, etag, source);
-      setStatus({ kind: "idle" });
-      return;
-    }
-    if (!isDirty(held.draft) && held.draft.pending === null) {
-      adoptStored(held.draft, source, etag, source);
-      showText(source);
-      return;
-    }
-    setStatus({ kind: "conflict", theirs: source, etag });
+    if (!held || !surface.current) return;
+    const update = storeUpdate(held.draft, surface.current.text());
+    if (update.kind === "show") showText(update.text);
+    if (update.kind === "conflict") setStatus(update);
+    else setStatus((current) => (current.kind === "conflict" ? { kind: "idle" } : current));
   }, [source, etag]);
 
   // Links are resolved again when the store changes (a created page turns a broken link whole).

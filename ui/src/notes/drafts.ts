@@ -3,6 +3,7 @@
 // an older text is refused instead of overwriting another window's edit.
 import { dispatch } from "../core/actions";
 import { appState } from "../core/appState";
+import { ask } from "../core/coreQuery";
 import { journal } from "./journalCore";
 
 export interface Draft {
@@ -121,6 +122,37 @@ export async function saveDraft(draft: Draft, lease: number | null, auto: boolea
   } finally {
     draft.pending = null;
   }
+}
+
+/** The note's text as the store holds it now, and its tag; null for a note without text. */
+export function storedText(id: string): { text: string; tag: string } | null {
+  return ask<{ text: string; tag: string } | null>("body", { id });
+}
+
+/** What an open editor does after the store changed. */
+export type StoreUpdate =
+  | { kind: "none" }
+  | { kind: "show"; text: string }
+  | { kind: "conflict"; theirs: string; etag: string };
+
+/**
+ * Compares the store's text now (never a copy handed down earlier, which may be older than what
+ * was saved since) with the draft and the text the editor shows. The editor is given the stored
+ * text only while the draft holds nothing unsaved and the editor shows exactly the draft;
+ * otherwise a different stored text is a conflict for the user to settle.
+ */
+export function storeUpdate(draft: Draft, shown: string): StoreUpdate {
+  const stored = storedText(draft.id);
+  if (!stored || stored.tag === draft.base) return { kind: "none" };
+  // This window's own save in flight: the draft takes its new base when the save returns.
+  if (draft.sending === stored.text) return { kind: "none" };
+  if (stored.text === draft.body) {
+    adoptStored(draft, stored.text, stored.tag, stored.text);
+    return { kind: "none" };
+  }
+  if (isDirty(draft) || draft.pending !== null || shown !== draft.body) return { kind: "conflict", theirs: stored.text, etag: stored.tag };
+  adoptStored(draft, stored.text, stored.tag, stored.text);
+  return { kind: "show", text: stored.text };
 }
 
 /** The stored text changed: takes it over as the new base (after "Show both" or "Use theirs"). */
