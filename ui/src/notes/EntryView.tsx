@@ -7,6 +7,7 @@ import { BodyEditor } from "./BodyEditor";
 import { CheckInForm } from "./CheckInForm";
 import { EditorTools, FindBar, useEditorTools } from "./editor/tools/EditorTools";
 import { EntryTitle } from "./EntryTitle";
+import { NoteFileTools, noteFiles } from "./files/noteFiles";
 import { journal } from "./journalCore";
 import { journalPage } from "./journalPage";
 import { notesCore } from "./notesCore";
@@ -64,9 +65,10 @@ export function EntryView({ slug, onBack }: { slug: string; onBack: () => void }
         focusAtEnd={focusText}
         hideLeadingH1
         h1Title={!entry.daily && read<{ titled: boolean }>("note.titled", { id: entry.id, text: entry.text }).titled}
-        extensions={[tools.extension]}
+        extensions={[tools.extension, noteFiles(entry.id)]}
       >
         <EditorTools id={entry.id} tools={tools} />
+        <NoteFileTools id={entry.id} title={entry.title || "Untitled"} tools={tools} />
       </BodyEditor>
     </article>
   );
