@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <iterator>
+#include <mutex>
 #include <optional>
 
 namespace wenlo::todos {
@@ -32,17 +33,27 @@ const json::object* firstReminder(const store::Record& item) {
     return reminders->get_array()[0].if_object();
 }
 
-// A todo as the hand-ordered list holds it: its record, hand-order key and view as JSON text.
+// A todo as the hand-ordered list holds it: its record, hand-order key and view as JSON text,
+// made when first asked for (a new todo's key is wanted before its view).
 struct ListedTodo {
+    ListedTodo(store::RecordPtr item, std::string key)
+        : record(std::move(item)), rank(std::move(key)) {}
     store::RecordPtr record;
     std::string rank;
-    std::string text;
+
+    const std::string& text() const {
+        std::call_once(textOnce_, [this] { text_ = json::serialize(todoView(*record)); });
+        return text_;
+    }
+
+private:
+    mutable std::once_flag textOnce_;
+    mutable std::string text_;
 };
 using ListedPtr = std::shared_ptr<const ListedTodo>;
 
 ListedPtr listed(const store::RecordPtr& item) {
-    return std::make_shared<const ListedTodo>(
-        ListedTodo{item, rankOf(*item), json::serialize(todoView(*item))});
+    return std::make_shared<const ListedTodo>(item, rankOf(*item));
 }
 
 bool handOrder(const ListedPtr& a, const ListedPtr& b) {
@@ -178,14 +189,14 @@ std::string todoViewsText(const store::StatePtr& state) {
     const std::vector<ListedPtr>& todos = listedTodos(state);
     std::size_t size = 2;
     for (const ListedPtr& todo : todos) {
-        size += todo->text.size() + 1;
+        size += todo->text().size() + 1;
     }
     std::string text;
     text.reserve(size);
     text += "[";
     for (const ListedPtr& todo : todos) {
         text += text.size() > 1 ? "," : "";
-        text += todo->text;
+        text += todo->text();
     }
     text += "]";
     return text;
