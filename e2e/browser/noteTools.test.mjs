@@ -267,6 +267,20 @@ describe("the note tools", () => {
     assert.ok((await page.evaluate(() => window.blobTypes)).every((type) => type === "application/octet-stream"));
   });
 
+  it("starts a drawing under a pen that moves in the text, and the stroke goes on in it", async () => {
+    await entryWith("Pen start");
+    const line = await page.locator(".editor-host .cm-line", { hasText: "Pen start" }).boundingBox();
+    const cdp = await page.context().newCDPSession(page);
+    const at = (dx) => ({ x: line.x + 20 + dx, y: line.y + line.height / 2, pointerType: "pen", force: 0.6, button: "left" });
+    await cdp.send("Input.dispatchMouseEvent", { type: "mousePressed", buttons: 1, clickCount: 1, ...at(0) });
+    for (let step = 1; step <= 10; step++) await cdp.send("Input.dispatchMouseEvent", { type: "mouseMoved", buttons: 1, ...at(step * 6) });
+    await cdp.send("Input.dispatchMouseEvent", { type: "mouseReleased", buttons: 0, clickCount: 1, ...at(60) });
+    await cdp.detach();
+    await textMatches(page, /^Pen start\n!\[\[kelda-attachment:[\w-]+\]\]$/);
+    await canvas().waitFor();
+    assert.equal(await page.getByRole("button", { name: "Undo stroke" }).isEnabled(), true);
+  });
+
   it("restores an earlier text from the version history, and saves and deletes a template", async () => {
     await entryWith("First version");
     await page.waitForTimeout(900);
