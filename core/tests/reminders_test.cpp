@@ -89,6 +89,21 @@ TEST(ReminderOps, AddSnoozeHandleAndRemove) {
     EXPECT_FALSE(testing::record(session, "person:alex").as_object().contains("reminders"));
 }
 
+// A label as long as a moment without seconds (16 characters) is still read as typed.
+TEST(ReminderOps, LabelOfSixteenCharactersStaysAsTyped) {
+    api::Session session = testing::todoStore();
+    json::object added = appliedAt(
+        session, "reminder.add",
+        {{"id", "person:alex"},
+         {"key", "k1"},
+         {"entry", json::object{{"at", "2026-03-16T09:00"}, {"label", "Bring the papers"}}}});
+    EXPECT_EQ(toastOf(added), "Added a reminder · Mon 16. 3. 09:00 · Bring the papers");
+    std::string section =
+        json::serialize(callCore(session, "reminders.section",
+                                 json::object{{"id", "person:alex"}, {"now", testing::kTodoNow}}));
+    EXPECT_NE(section.find("\"Bring the papers\""), std::string::npos) << section;
+}
+
 TEST(ReminderOps, Refusals) {
     api::Session session = testing::todoStore(json::array{testing::makePerson(
         "person:ana", "Ana", withReminders({entry("k1", {{"at", "2026-03-05T09:00:00"}})}))});

@@ -23,12 +23,22 @@ bool isSet(const json::value* value) {
     return value && !value->is_null();
 }
 
-std::optional<std::string> textOf(const json::object& entry, std::string_view key) {
+// A stored moment of the entry, with seconds ("YYYY-MM-DDTHH:MM" gains ":00").
+std::optional<std::string> momentOf(const json::object& entry, std::string_view key) {
     const json::string* text = stringMember(entry, key);
     if (!text || text->empty()) {
         return std::nullopt;
     }
     return text->size() == 16 ? std::string(*text) + ":00" : std::string(*text);
+}
+
+// The entry's label as stored, or nothing when it has none.
+std::optional<std::string> labelOf(const json::object& entry) {
+    const json::string* text = stringMember(entry, "label");
+    if (!text || text->empty()) {
+        return std::nullopt;
+    }
+    return std::string(*text);
 }
 
 std::optional<std::string> plusMinutes(const std::string& base, const json::object& entry) {
@@ -130,7 +140,7 @@ std::vector<Scheduled> buildSchedule(const std::vector<store::RecordPtr>& owners
     for (const store::RecordPtr& owner : owners) {
         bool active = isActiveOwner(*owner);
         for (const json::object* entry : reminderEntries(*owner)) {
-            std::optional<std::string> fired = textOf(*entry, "fired");
+            std::optional<std::string> fired = momentOf(*entry, "fired");
             std::optional<std::int64_t> firedMillis = fired ? text::toMillis(*fired) : std::nullopt;
             schedule.push_back({owner, entry, reminderIdentity(*owner, *entry),
                                 effectiveTime(*owner, *entry), std::move(fired), firedMillis,
@@ -246,7 +256,7 @@ bool awaitsAcceptance(const json::object& entry) {
 
 std::optional<std::string> baseTime(const store::Record& owner, const json::object& entry) {
     if (isSet(member(entry, "at"))) {
-        auto at = textOf(entry, "at");
+        auto at = momentOf(entry, "at");
         return at && text::toMillis(*at) ? at : std::nullopt;
     }
     const json::object* task = owner.object("task");
@@ -272,7 +282,7 @@ std::optional<std::string> baseTime(const store::Record& owner, const json::obje
 }
 
 std::optional<std::string> effectiveTime(const store::Record& owner, const json::object& entry) {
-    if (auto snoozed = textOf(entry, "snoozed")) {
+    if (auto snoozed = momentOf(entry, "snoozed")) {
         return snoozed;
     }
     return baseTime(owner, entry);
@@ -286,7 +296,7 @@ bool isDue(const store::Record& owner, const json::object& entry, std::string_vi
     if (!at || *at > now) {
         return false;
     }
-    auto fired = textOf(entry, "fired");
+    auto fired = momentOf(entry, "fired");
     return !fired || *fired < *at;
 }
 
@@ -298,8 +308,8 @@ bool isHeldAsFired(const store::Record& owner, const json::object& entry, std::s
     if (!isActiveOwner(owner) || isHandled(entry) || awaitsAcceptance(entry)) {
         return false;
     }
-    auto fired = textOf(entry, "fired");
-    auto snoozed = textOf(entry, "snoozed");
+    auto fired = momentOf(entry, "fired");
+    auto snoozed = momentOf(entry, "snoozed");
     return fired && fired->substr(0, 10) <= now.substr(0, 10) && !(snoozed && *snoozed > now);
 }
 
@@ -309,7 +319,7 @@ std::string reminderIdentity(const store::Record& owner, const json::object& ent
 }
 
 std::string reminderTitle(const store::Record& owner, const json::object& entry) {
-    if (auto label = textOf(entry, "label")) {
+    if (auto label = labelOf(entry)) {
         return *label;
     }
     std::string title = store::displayTitleOf(owner);
@@ -344,7 +354,7 @@ json::array heldReminders(const store::StatePtr& state, std::string_view now) {
             if (isHeldAsFired(*owner, *entry, now)) {
                 held.push_back(json::object{{"id", owner->id()},
                                             {"key", entry->at("key")},
-                                            {"fired", *textOf(*entry, "fired")}});
+                                            {"fired", *momentOf(*entry, "fired")}});
             }
         }
     }
@@ -407,12 +417,12 @@ json::array reminderRows(const store::Record& owner, std::string_view now) {
         bool held = isHeldAsFired(owner, *entry, now);
         std::string line;
         if (held) {
-            line = "Fired " + clock(*textOf(*entry, "fired"));
+            line = "Fired " + clock(*momentOf(*entry, "fired"));
         } else if (at) {
             line = rowDay(at->substr(0, 10), today) + " " + clock(*at);
         }
         json::object row{{"key", entry->at("key")},
-                         {"label", textOf(*entry, "label").value_or("Reminder")},
+                         {"label", labelOf(*entry).value_or("Reminder")},
                          {"line", line},
                          {"held", held},
                          {"awaiting", awaitsAcceptance(*entry)},
