@@ -49,6 +49,8 @@ describe("the note tools", () => {
     await page.getByRole("menu", { name: "First pane actions" }).getByRole("menuitem", { name: "New entry", exact: true }).click();
     const editor = page.locator('[data-pane="1"]').getByRole("textbox", { name: "Your journal" });
     await editor.waitFor();
+    // Typing waits until the new entry's editor has settled (its status line shows).
+    await page.locator('[data-pane="1"] .note-status').getByText("0 words", { exact: true }).waitFor();
     await editor.click();
     await page.keyboard.type(text);
   }
@@ -267,27 +269,16 @@ describe("the note tools", () => {
     assert.ok((await page.evaluate(() => window.blobTypes)).every((type) => type === "application/octet-stream"));
   });
 
-  it("starts a drawing under a pen that moves in the text, and the stroke goes on in it", async () => {
-    await entryWith("Pen start");
-    const line = await page.locator(".editor-host .cm-line", { hasText: "Pen start" }).boundingBox();
-    const cdp = await page.context().newCDPSession(page);
-    const at = (dx) => ({ x: line.x + 20 + dx, y: line.y + line.height / 2, pointerType: "pen", force: 0.6, button: "left" });
-    await cdp.send("Input.dispatchMouseEvent", { type: "mousePressed", buttons: 1, clickCount: 1, ...at(0) });
-    for (let step = 1; step <= 10; step++) await cdp.send("Input.dispatchMouseEvent", { type: "mouseMoved", buttons: 1, ...at(step * 6) });
-    await cdp.send("Input.dispatchMouseEvent", { type: "mouseReleased", buttons: 0, clickCount: 1, ...at(60) });
-    await cdp.detach();
-    await textMatches(page, /^Pen start\n!\[\[kelda-attachment:[\w-]+\]\]$/);
-    await canvas().waitFor();
-    assert.equal(await page.getByRole("button", { name: "Undo stroke" }).isEnabled(), true);
-  });
-
   it("restores an earlier text from the version history, and saves and deletes a template", async () => {
-    await entryWith("First version");
-    await page.waitForTimeout(900);
+    // Each text goes in as one edit, so that one save stores it whole; the clock moves on six
+    // minutes between the two, so the second save keeps the first text as a version.
+    await entryWith("");
+    await page.keyboard.insertText("First version");
+    await page.waitForTimeout(1500);
     await page.evaluate(() => (window.clockShift += 6 * 60 * 1000));
     await page.keyboard.press("Control+a");
-    await page.keyboard.type("Second version");
-    await page.waitForTimeout(900);
+    await page.keyboard.insertText("Second version");
+    await page.waitForTimeout(1500);
 
     await openTab("History");
     const choose = panel().getByLabel("Previous version");
@@ -339,5 +330,19 @@ describe("the note tools", () => {
     await status.waitFor({ state: "detached" });
     await inkUntil(0.995, 0.99, (run) => run > 0, "the new dot shows");
     await cdp.detach();
+  });
+
+  it("starts a drawing under a pen that moves in the text, and the stroke goes on in it", async () => {
+    await entryWith("Pen start");
+    const line = await page.locator(".editor-host .cm-line", { hasText: "Pen start" }).boundingBox();
+    const cdp = await page.context().newCDPSession(page);
+    const at = (dx) => ({ x: line.x + 20 + dx, y: line.y + line.height / 2, pointerType: "pen", force: 0.6, button: "left" });
+    await cdp.send("Input.dispatchMouseEvent", { type: "mousePressed", buttons: 1, clickCount: 1, ...at(0) });
+    for (let step = 1; step <= 10; step++) await cdp.send("Input.dispatchMouseEvent", { type: "mouseMoved", buttons: 1, ...at(step * 6) });
+    await cdp.send("Input.dispatchMouseEvent", { type: "mouseReleased", buttons: 0, clickCount: 1, ...at(60) });
+    await cdp.detach();
+    await textMatches(page, /^Pen start\n!\[\[kelda-attachment:[\w-]+\]\]$/);
+    await canvas().waitFor();
+    assert.equal(await page.getByRole("button", { name: "Undo stroke" }).isEnabled(), true);
   });
 });

@@ -11,7 +11,7 @@ import { attachmentMount } from "../editor/previewWidgets";
 import { attachmentIdOfLine } from "../editor/attachmentLines";
 import type { EditorToolsState } from "../editor/tools/editorToolsState";
 import { DrawingView } from "../drawing/DrawingView";
-import { drawingOf, newDrawing } from "../drawing/drawingStore";
+import { drawingOf, drawingTool, newDrawing } from "../drawing/drawingStore";
 import { noteAttachments } from "./attachmentInfo";
 import { drawingPlace, insertAttachmentLine } from "./attachmentText";
 import { FileCard } from "./FileCard";
@@ -79,6 +79,8 @@ function penDrawings(note: string): Extension {
       start = null;
       const drawing = newDrawing(note);
       insertAttachmentLine(view, position === null ? view.state.doc.length : view.state.doc.lineAt(position).to, drawing.id);
+      // Handwriting started from the text draws, whichever tool the last drawing had.
+      drawingTool.value = { ...drawingTool.value, tool: "pen" };
       const canvas = view.dom.querySelector<HTMLCanvasElement>(`canvas[data-drawing="${drawing.id}"]`);
       canvas?.dispatchEvent(new PointerEvent("pointerdown", event));
       return true;
