@@ -4,18 +4,8 @@ import { appState } from "../core/appState";
 import { asOpError } from "../core/opError";
 import { askConfirm } from "../overlays/confirmHost";
 import type { ConfirmRequest } from "../overlays/overlayTypes";
+import { saveFile } from "./files/saveFile";
 import { journal } from "./journalCore";
-
-function download(text: string, name: string, type: string): void {
-  const url = URL.createObjectURL(new Blob([text], { type }));
-  const link = document.createElement("a");
-  link.href = url;
-  link.download = name;
-  document.body.append(link);
-  link.click();
-  link.remove();
-  window.setTimeout(() => URL.revokeObjectURL(url), 1000);
-}
 
 async function confirmThen(request: ConfirmRequest, run: () => void): Promise<void> {
   if ((await askConfirm(request)).ok) run();
@@ -35,7 +25,7 @@ export function readableExport(ids: string[]): string | null {
       text: `Download ${ids.length} currently filtered entries as unencrypted text, including their exact questions, answers and notes?`,
       confirm: "Export journal text",
     },
-    () => download(text, `wenlo-journal-${appState.today.value}.txt`, "text/plain;charset=utf-8"),
+    () => saveFile(text, `wenlo-journal-${appState.today.value}.txt`, "text/plain;charset=utf-8"),
   );
   return null;
 }
@@ -48,6 +38,6 @@ export function csvExport(ids: string[]): void {
       text: "This exports an unencrypted CSV file. Keep the downloaded copy somewhere safe. Continue?",
       confirm: "Export CSV",
     },
-    () => download(journal.exportCsv(ids), `wenlo-journal-${appState.today.value}.csv`, "text/csv;charset=utf-8"),
+    () => saveFile(journal.exportCsv(ids), `wenlo-journal-${appState.today.value}.csv`, "text/csv;charset=utf-8"),
   );
 }

@@ -1,5 +1,6 @@
-// Saving a note's file or drawing as a download. Every download is an `application/octet-stream`
-// blob, so that an HTML or SVG file is saved, never opened as one of our pages.
+// Saving a file as a download. A note's files and drawings go as `application/octet-stream` blobs,
+// so that an HTML or SVG file is saved, never opened as one of our pages; only texts the core
+// wrote itself (the journal's exports) name their own type.
 
 /** The bytes of a Base64 text. */
 export function base64Bytes(data: string): Uint8Array<ArrayBuffer> {
@@ -10,8 +11,8 @@ export function base64Bytes(data: string): Uint8Array<ArrayBuffer> {
 }
 
 /** Hands the bytes to the browser as a download under `name`. */
-export function saveFile(bytes: BlobPart, name: string): void {
-  const url = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+export function saveFile(bytes: BlobPart, name: string, type = "application/octet-stream"): void {
+  const url = URL.createObjectURL(new Blob([bytes], { type }));
   const link = document.createElement("a");
   link.href = url;
   link.download = name;
