@@ -34,14 +34,14 @@ export function formatCommand(id: string): FormatCommand {
   return found;
 }
 
-interface KeySpec {
+interface KeyParts {
   mod: boolean;
   alt: boolean;
   shift: boolean;
   key: string;
 }
 
-function parseKey(keys: string): KeySpec {
+function parseKey(keys: string): KeyParts {
   const parts = keys.split(/-(?=.)/);
   const key = parts.pop() as string;
   return { mod: parts.includes("Mod"), alt: parts.includes("Alt"), shift: parts.includes("Shift"), key };
@@ -78,8 +78,8 @@ export function commandForKey(event: KeyEventLike, apple: boolean): FormatComman
   if (other) return null;
   for (const command of FORMAT_COMMANDS) {
     for (const keys of command.keys) {
-      const spec = parseKey(keys);
-      if (spec.mod === mod && spec.alt === event.altKey && spec.shift === event.shiftKey && keyMatches(spec.key, event)) return command;
+      const parsed = parseKey(keys);
+      if (parsed.mod === mod && parsed.alt === event.altKey && parsed.shift === event.shiftKey && keyMatches(parsed.key, event)) return command;
     }
   }
   return null;
@@ -88,12 +88,12 @@ export function commandForKey(event: KeyEventLike, apple: boolean): FormatComman
 /** A key as the user reads it: "Ctrl + Alt + 1", "⌘ + ⌥ + 1"; "—" for none. */
 export function keyText(keys: string | undefined, apple: boolean): string {
   if (!keys) return "—";
-  const spec = parseKey(keys);
+  const parsed = parseKey(keys);
   const parts: string[] = [];
-  if (spec.mod) parts.push(apple ? "⌘" : "Ctrl");
-  if (spec.alt) parts.push(apple ? "⌥" : "Alt");
-  if (spec.shift) parts.push("Shift");
-  parts.push(spec.key.length === 1 ? spec.key.toUpperCase() : spec.key);
+  if (parsed.mod) parts.push(apple ? "⌘" : "Ctrl");
+  if (parsed.alt) parts.push(apple ? "⌥" : "Alt");
+  if (parsed.shift) parts.push("Shift");
+  parts.push(parsed.key.length === 1 ? parsed.key.toUpperCase() : parsed.key);
   return parts.join(" + ");
 }
 
